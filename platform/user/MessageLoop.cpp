@@ -1,0 +1,171 @@
+// Start-up of the window system, the message loop, the keyboard message filter and idle time.
+#include "platform/user/Window.h"
+
+#include "platform/kernel/Kernel.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QStyleFactory>
+#include <QThread>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace platform::user {
+void RegisterDialogClass();
+void RegisterControlClasses();
+void RegisterStatusBarClass();
+void InstallSurfaceHooks();
+}  // namespace platform::user
+
+namespace {
+
+using namespace platform::user;
+
+platform::MessageFilter g_filter = nullptr;
+platform::IdleHandler g_idle = nullptr;
+bool g_inIdle = false;
+bool g_shutDown = false;
+// A quit asked for while no loop runs ends the next loop at once, as a queued WM_QUIT would.
+bool g_quitPosted = false;
+int g_quitCode = 0;
+
+// Keyboard input goes through the filter before the widget sees it, as the message loop of the
+// original system offered each message to the program before dispatching it.
+class InputFilter : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || g_filter == nullptr || !watched->isWidgetType()) return false;
+        // While a menu or another popup is open it has the keyboard to itself.
+        if (QApplication::activePopupWidget() != nullptr) return false;
+        const auto* widget = static_cast<QWidget*>(watched);
+        if (widget != QApplication::focusWidget() && !(QApplication::focusWidget() == nullptr && widget->isWindow()))
+            return false;
+        const HWND hwnd = WindowOfWidget(widget);
+        if (hwnd == nullptr) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        NoteInputEvent(*key);
+        const KeyMessage k = TranslateKey(*key);
+        MSG msg;
+        msg.hwnd = hwnd;
+        msg.message = k.system ? WM_SYSKEYDOWN : WM_KEYDOWN;
+        msg.wParam = k.vk;
+        msg.lParam = k.lParam;
+        try {
+            return g_filter(msg);
+        } catch (const std::exception& e) {
+            OutputDebugString(e.what());
+            OutputDebugString("\n");
+        } catch (...) {
+        }
+        return true;
+    }
+};
+
+InputFilter* g_inputFilter = nullptr;
+
+void RunIdle()
+{
+    if (g_idle == nullptr || g_inIdle) return;
+    g_inIdle = true;
+    try {
+        // The handler asks for more calls by returning true; a bound keeps a busy one in check.
+        for (long count = 0; count < 16 && g_idle(count); ++count) {
+        }
+    } catch (...) {
+    }
+    g_inIdle = false;
+}
+
+bool HaveDisplay()
+{
+    const char* qpa = std::getenv("QT_QPA_PLATFORM");
+    if (qpa != nullptr && *qpa != '\0' && std::string(qpa).rfind("xcb", 0) != 0 && std::string(qpa).rfind("wayland", 0) != 0)
+        return true;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+}  // namespace
+
+bool platform::Start(int& argc, char** argv)
+{
+    if (QApplication::instance() != nullptr) return true;
+    if (!HaveDisplay()) return false;
+    // The toolkit keeps a reference to argc for the whole run.
+    static int s_argc = argc;
+    static std::vector<char*> s_argv(argv, argv + argc);
+    s_argv.push_back(nullptr);
+    new QApplication(s_argc, s_argv.data());
+    argc = s_argc;
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    RegisterDialogClass();
+    RegisterControlClasses();
+    RegisterStatusBarClass();
+    InstallSurfaceHooks();
+    g_inputFilter = new InputFilter;
+    QApplication::instance()->installEventFilter(g_inputFilter);
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &RunIdle);
+    g_shutDown = false;
+    return true;
+}
+
+bool platform::Started() { return QApplication::instance() != nullptr && !g_shutDown; }
+
+int platform::RunMessageLoop()
+{
+    if (!Started()) return -1;
+    if (g_quitPosted) return g_quitCode;
+    return QApplication::exec();
+}
+
+int platform::LoopLevel() { return QThread::currentThread()->loopLevel(); }
+
+void platform::PumpMessages()
+{
+    if (!Started()) return;
+    QApplication::sendPostedEvents();
+    QApplication::processEvents(QEventLoop::AllEvents);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void platform::Shutdown()
+{
+    if (!Started()) return;
+    // Top-level windows first: each takes its children and owned windows along.
+    for (;;) {
+        HWND top = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (const HWND h = WindowOfWidget(w); h != nullptr && GetParent(h) == nullptr) top = h;
+        if (top == nullptr || !DestroyWindow(top)) break;
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    g_shutDown = true;
+}
+
+void platform::SetMessageFilter(MessageFilter filter) { g_filter = filter; }
+void platform::SetIdleHandler(IdleHandler handler) { g_idle = handler; }
+
+bool platform::QuitPosted(int* code)
+{
+    if (code != nullptr) *code = g_quitCode;
+    return g_quitPosted;
+}
+
+void PostQuitMessage(int nExitCode)
+{
+    g_quitPosted = true;
+    g_quitCode = nExitCode;
+    if (QApplication::instance() != nullptr) QApplication::exit(nExitCode);
+}
+
+HINSTANCE GetModuleHandle(LPCSTR)
+{
+    // One module: the program.
+    return reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000});
+}
