@@ -37,7 +37,7 @@ void NotifyChanged(const DeviceContext& dc, const RECT& rect)
 // Writes one pixel of a colour into a bitmap of either supported format.
 void PutPixel(Bitmap& bitmap, int x, int y, COLORREF color)
 {
-    BYTE* row = bitmap.bits.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap.widthBytes);
+    BYTE* row = bitmap.Row(y);
     if (bitmap.bitsPixel == 1) {
         // A monochrome bitmap keeps white for light colours and black for dark ones.
         const bool white = GetRValue(color) + GetGValue(color) + GetBValue(color) >= 3 * 128;
@@ -213,7 +213,7 @@ COLORREF GetPixel(HDC hdc, int x, int y)
     const DeviceContext* dc = FindDC(hdc);
     const Bitmap* target = dc != nullptr ? TargetOf(*dc) : nullptr;
     if (target == nullptr || x < 0 || y < 0 || x >= target->width || y >= target->height) return 0xFFFFFFFF;
-    const BYTE* row = target->bits.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(target->widthBytes);
+    const BYTE* row = target->Row(y);
     if (target->bitsPixel == 1) return (row[x / 8] & (0x80 >> (x & 7))) != 0 ? RGB(255, 255, 255) : RGB(0, 0, 0);
     const BYTE* p = row + static_cast<std::size_t>(x) * 4;
     return RGB(p[2], p[1], p[0]);

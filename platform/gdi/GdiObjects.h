@@ -4,11 +4,32 @@
 
 #include "platform/gdi/Gdi.h"
 
+#include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 #include <variant>
-#include <vector>
 
 namespace platform::gdi {
+
+// A bitmap's bits: a zeroed buffer of fixed size. calloc hands large blocks over as fresh zero
+// pages, so a new bitmap is black without a pass over its memory.
+class Bits {
+public:
+    Bits() = default;
+    explicit Bits(std::size_t size);  // throws std::bad_alloc
+
+    BYTE* data() { return m_data.get(); }
+    const BYTE* data() const { return m_data.get(); }
+    std::size_t size() const { return m_size; }
+
+private:
+    struct Free {
+        void operator()(BYTE* p) const noexcept { std::free(p); }
+    };
+    std::unique_ptr<BYTE[], Free> m_data;
+    std::size_t m_size = 0;
+};
 
 struct Bitmap {
     int width = 0;
@@ -16,8 +37,14 @@ struct Bitmap {
     int planes = 1;
     int bitsPixel = 1;
     int widthBytes = 0;
-    std::vector<BYTE> bits;
+    Bits bits;
     int selections = 0;  // device contexts holding it
+
+    BYTE* Row(int y) { return bits.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(widthBytes); }
+    const BYTE* Row(int y) const
+    {
+        return bits.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(widthBytes);
+    }
 };
 
 struct Brush {
@@ -56,7 +83,13 @@ Font* FindFont(HFONT handle);
 DeviceContext* FindDC(HDC handle);
 
 // Row bytes of a bitmap of the given format: monochrome rows are padded to 16 bits.
-int RowBytes(int width, int bitsPixel);
+std::uint64_t RowBytes(int width, int bitsPixel);
+
+// A black bitmap of 1 or 32 bits per pixel, or nullopt for a size that is refused (not positive,
+// or bits beyond kMaxBitmapBytes) or memory that is short.
+std::optional<Bitmap> MakeBitmap(int width, int height, int bitsPixel);
+// Enters a bitmap into the handle table.
+HBITMAP AddBitmap(Bitmap bitmap);
 
 // The pixels a context draws into (the selected bitmap, or the window's surface), or null.
 Bitmap* TargetOf(const DeviceContext& dc);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <limits>
 
 namespace platform::gdi {
 namespace {
@@ -32,11 +31,39 @@ Bitmap* FindBitmap(HBITMAP handle) { return FindAs<Bitmap>(handle); }
 Brush* FindBrush(HBRUSH handle) { return FindAs<Brush>(handle); }
 Font* FindFont(HFONT handle) { return FindAs<Font>(handle); }
 
-int RowBytes(int width, int bitsPixel)
+Bits::Bits(std::size_t size) : m_data(static_cast<BYTE*>(std::calloc(size == 0 ? 1 : size, 1))), m_size(size)
 {
-    if (bitsPixel == 1) return ((width + 15) / 16) * 2;
-    return width * (bitsPixel / 8);
+    if (!m_data) throw std::bad_alloc();
 }
+
+// 64-bit, so that no width overflows on the way to the size check.
+std::uint64_t RowBytes(int width, int bitsPixel)
+{
+    const auto w = static_cast<std::uint64_t>(width);
+    if (bitsPixel == 1) return ((w + 15) / 16) * 2;
+    return w * static_cast<std::uint64_t>(bitsPixel / 8);
+}
+
+std::optional<Bitmap> MakeBitmap(int width, int height, int bitsPixel)
+{
+    if (width <= 0 || height <= 0 || (bitsPixel != 1 && bitsPixel != kDisplayBitsPixel)) return std::nullopt;
+    const std::uint64_t rowBytes = RowBytes(width, bitsPixel);
+    if (rowBytes * static_cast<std::uint64_t>(height) > kMaxBitmapBytes) return std::nullopt;
+    Bitmap bitmap;
+    bitmap.width = width;
+    bitmap.height = height;
+    bitmap.planes = 1;
+    bitmap.bitsPixel = bitsPixel;
+    bitmap.widthBytes = static_cast<int>(rowBytes);
+    try {
+        bitmap.bits = Bits(static_cast<std::size_t>(rowBytes * static_cast<std::uint64_t>(height)));
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    return bitmap;
+}
+
+HBITMAP AddBitmap(Bitmap bitmap) { return reinterpret_cast<HBITMAP>(AddObject(Object{std::move(bitmap), false})); }
 
 }  // namespace platform::gdi
 
@@ -120,26 +147,11 @@ std::size_t GdiObjectCount()
 
 HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitsPixel, const void* lpBits)
 {
-    if (nWidth <= 0 || nHeight <= 0 || nPlanes != 1 || (nBitsPixel != 1 && nBitsPixel != kDisplayBitsPixel))
-        return nullptr;
-    const int rowBytes = RowBytes(nWidth, static_cast<int>(nBitsPixel));
-    if (static_cast<unsigned long long>(rowBytes) * static_cast<unsigned long long>(nHeight) >
-        static_cast<unsigned long long>(std::numeric_limits<LONG>::max()))
-        return nullptr;
-    Bitmap bitmap;
-    bitmap.width = nWidth;
-    bitmap.height = nHeight;
-    bitmap.planes = 1;
-    bitmap.bitsPixel = static_cast<int>(nBitsPixel);
-    bitmap.widthBytes = rowBytes;
-    const std::size_t size = static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(nHeight);
-    try {
-        bitmap.bits.assign(size, 0);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-    if (lpBits != nullptr) std::memcpy(bitmap.bits.data(), lpBits, size);
-    return reinterpret_cast<HBITMAP>(AddObject(Object{std::move(bitmap), false}));
+    if (nPlanes != 1 || nBitsPixel > static_cast<UINT>(kDisplayBitsPixel)) return nullptr;
+    std::optional<Bitmap> bitmap = MakeBitmap(nWidth, nHeight, static_cast<int>(nBitsPixel));
+    if (!bitmap) return nullptr;
+    if (lpBits != nullptr) std::memcpy(bitmap->bits.data(), lpBits, bitmap->bits.size());
+    return AddBitmap(std::move(*bitmap));
 }
 
 LONG GetBitmapBits(HBITMAP hbm, LONG cbBuffer, void* lpvBits)
