@@ -58,7 +58,10 @@ BOOL Run(OPENFILENAME* ofn, bool save)
     const QString initial = QString::fromUtf8(ofn->lpstrFile);
     if (!initial.isEmpty() && !initial.contains(QLatin1Char('*')) && !initial.contains(QLatin1Char('?'))) dialog.selectFile(initial);
 
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return FALSE;
+    const int result = dialog.exec();
+    // The window that opened the dialog has the keyboard again, whatever the window system does.
+    if (QWidget* back = dialog.parentWidget(); back != nullptr && back->isVisible()) back->activateWindow();
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return FALSE;
     const QString chosen = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
     const QByteArray path = chosen.toUtf8();
     if (static_cast<DWORD>(path.size()) + 1 > ofn->nMaxFile) {

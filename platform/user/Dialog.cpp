@@ -226,7 +226,6 @@ BOOL EndDialog(HWND hDlg, int nResult)
     r->dialog->ended = true;
     r->dialog->result = nResult;
     if (r->dialog->modal) {
-        if (r->widget != nullptr) r->widget->hide();
         EndModalLoop(*r);
     } else {
         ShowWindow(hDlg, SW_HIDE);

@@ -137,7 +137,6 @@ bool RouteKey(QWidget& widget, Binding& binding, QKeyEvent* e)
     const bool own = focus == &widget || (focus == nullptr && widget.isWindow());
     if (!own) return binding.BaseEvent(e);
 
-    NoteInputEvent(*e);
     const KeyMessage key = TranslateKey(*e);
     if (e->type() == QEvent::KeyRelease) {
         EventScope scope(hwnd, e, &binding);

@@ -6,6 +6,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QProxyStyle>
 #include <QStyleFactory>
 #include <QThread>
 
@@ -38,16 +39,21 @@ class InputFilter : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress || g_filter == nullptr || !watched->isWidgetType()) return false;
-        // While a menu or another popup is open it has the keyboard to itself.
-        if (QApplication::activePopupWidget() != nullptr) return false;
+        const QEvent::Type type = event->type();
+        if (type == QEvent::WindowActivate || type == QEvent::WindowDeactivate) NoteInputEvent(*event);
+        if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType()) return false;
+        // A key event travels from its first receiver up to the parents; it is noted once, there.
         const auto* widget = static_cast<QWidget*>(watched);
-        if (widget != QApplication::focusWidget() && !(QApplication::focusWidget() == nullptr && widget->isWindow()))
-            return false;
-        const HWND hwnd = WindowOfWidget(widget);
-        if (hwnd == nullptr) return false;
+        QWidget* popup = QApplication::activePopupWidget();
+        const QWidget* focus = QApplication::focusWidget();
+        const bool first = widget == popup || (popup == nullptr && (widget == focus || (focus == nullptr && widget->isWindow())));
+        if (!first) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         NoteInputEvent(*key);
+        // While a menu or another popup is open it has the keyboard to itself.
+        if (type != QEvent::KeyPress || g_filter == nullptr || popup != nullptr) return false;
+        const HWND hwnd = WindowOfWidget(widget);
+        if (hwnd == nullptr) return false;
         const KeyMessage k = TranslateKey(*key);
         MSG msg;
         msg.hwnd = hwnd;
@@ -66,6 +72,18 @@ protected:
 };
 
 InputFilter* g_inputFilter = nullptr;
+
+// The look is Fusion's; grayed menu items can still be highlighted, so their prompts show in the
+// status bar as on the original system.
+class Style : public QProxyStyle {
+public:
+    Style() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_Menu_AllowActiveAndDisabled) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 void RunIdle()
 {
@@ -94,7 +112,14 @@ bool HaveDisplay()
 
 bool platform::Start(int& argc, char** argv)
 {
-    if (QApplication::instance() != nullptr) return true;
+    // After Shutdown the toolkit's application object stays (it cannot be made twice in a process):
+    // starting again reuses it.
+    g_quitPosted = false;
+    g_quitCode = 0;
+    if (QApplication::instance() != nullptr) {
+        g_shutDown = false;
+        return true;
+    }
     if (!HaveDisplay()) return false;
     // The toolkit keeps a reference to argc for the whole run.
     static int s_argc = argc;
@@ -103,7 +128,7 @@ bool platform::Start(int& argc, char** argv)
     new QApplication(s_argc, s_argv.data());
     argc = s_argc;
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new Style);
     RegisterDialogClass();
     RegisterControlClasses();
     RegisterStatusBarClass();

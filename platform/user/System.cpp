@@ -184,7 +184,9 @@ int MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
     QMessageBox box(icon, QString::fromUtf8(lpCaption != nullptr ? lpCaption : ""),
                     QString::fromUtf8(lpText != nullptr ? lpText : ""), buttons, owner);
     box.setObjectName(QStringLiteral("MessageBox"));
-    switch (box.exec()) {
+    const int answer = box.exec();
+    if (owner != nullptr && owner->isVisible()) owner->activateWindow();
+    switch (answer) {
     case QMessageBox::Ok: return IDOK;
     case QMessageBox::Cancel: return IDCANCEL;
     case QMessageBox::Yes: return IDYES;

@@ -346,7 +346,12 @@ BOOL DestroyWindow(HWND hWnd)
     if (r == nullptr) return TRUE;
     QPointer<QWidget> widget = r->widget;
     const HWND parent = r->parent;
-    if (widget != nullptr) widget->hide();
+    if (widget != nullptr) {
+        const bool wasActive = widget->isWindow() && widget->isActiveWindow();
+        widget->hide();
+        if (wasActive)
+            if (QWidget* owner = OuterWidget(r->owner); owner != nullptr && owner->isVisible()) owner->activateWindow();
+    }
     // A window's menu goes with it.
     if (r->menu != nullptr) {
         DetachMenuBar(*r);
@@ -573,7 +578,11 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
                 r->widget->activateWindow();
             }
         } else {
+            const bool wasActive = r->widget->isActiveWindow() && r->widget->isWindow();
             r->widget->hide();
+            // As on the original system, the owner becomes active when its active window goes.
+            if (wasActive)
+                if (QWidget* owner = OuterWidget(r->owner); owner != nullptr && owner->isVisible()) owner->activateWindow();
         }
     }
     return wasVisible ? TRUE : FALSE;

@@ -77,7 +77,8 @@ void OdbcEnvironment::WriteOdbcIni() const
 {
     std::string ini;
     for (const auto& [name, body] : m_dsns) ini += "[" + name + "]\n" + body + "\n";
-    // Written to a new file and renamed, so the driver manager never reads half a file.
+    // Written to a new file and renamed, so the driver manager never reads half a file. (It keeps
+    // what it read for about 20 seconds: a data source added later in a test is not seen at once.)
     WriteFile(m_odbcIni + ".new", ini);
     fs::rename(m_odbcIni + ".new", m_odbcIni);
 }
@@ -203,11 +204,13 @@ std::vector<std::vector<std::string>> OdbcEnvironment::Query(const std::string& 
 int OdbcEnvironment::ConnectCount() const
 {
     if (m_traceFile.empty()) return -1;
+    // Each call is a header line naming the source file, then "Entry:" (and later "Exit:").
     const std::string log = ReadFile(m_traceFile);
     int count = 0;
-    for (std::size_t pos = log.find("Entry:"); pos != std::string::npos; pos = log.find("Entry:", pos + 1)) {
-        const std::size_t line = log.find('\n', pos);
-        if (log.substr(pos, line - pos).find("SQLDriverConnect") != std::string::npos) ++count;
+    for (std::size_t pos = log.find("[SQLDriverConnect.c]"); pos != std::string::npos;
+         pos = log.find("[SQLDriverConnect.c]", pos + 1)) {
+        const std::size_t next = log.find('\n', pos);
+        if (next != std::string::npos && log.compare(log.find_first_not_of(" \t", next + 1), 6, "Entry:") == 0) ++count;
     }
     return count;
 }

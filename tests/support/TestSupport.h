@@ -23,6 +23,8 @@ public:
     // gets the BITMAPS table first.
     void AddSqliteDsn(const std::string& name, const std::string& database, bool withSchema = true, int timeoutMs = 2000);
     void RemoveDsn(const std::string& name);
+    // Adds (or replaces) a data source with the given odbc.ini lines ("Driver=...\n...").
+    void AddDsn(const std::string& name, const std::string& body);
     // Runs statements through the driver manager on a data source; throws std::runtime_error.
     void Execute(const std::string& dsn, const std::string& sql) const;
     // Rows of a query as text (NULL as "<null>").
