@@ -26,13 +26,39 @@ void SplitOrigin(const std::string& text, std::string& origin, std::string& mess
     message = text.substr(pos);
 }
 
+// The results a caller goes on with; every other one is a failure.
+bool Passes(SQLRETURN rc)
+{
+    return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NO_DATA || rc == SQL_NEED_DATA;
+}
+
 }  // namespace
 
 void SetFaultInjector(FaultInjector injector) { Injector() = std::move(injector); }
 
-std::optional<SQLRETURN> InjectedFault(const char* call)
+std::optional<Fault> InjectedFault(const char* call)
 {
     return Injector() ? Injector()(call) : std::nullopt;
+}
+
+SQLRETURN Injected(const Fault& fault)
+{
+    if (fault.sqlState == nullptr || Passes(fault.rc)) return Check(fault.rc, SQL_HANDLE_STMT, nullptr);
+    CDBException e = OwnException(fault.sqlState, "Injected failure.");
+    e.m_nRetCode = static_cast<RETCODE>(fault.rc);
+    throw e;
+}
+
+CDBException OwnException(const char* sqlState, const char* message)
+{
+    CString error = message;
+    error += "\n";
+    CString states = "State:";
+    states += sqlState;
+    states += ",Native:0,Origin:[Zelmar]\n";
+    CDBException e(static_cast<RETCODE>(SQL_ERROR), error, states);
+    e.m_strSqlState = sqlState;
+    return e;
 }
 
 CDBException MakeException(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle)
@@ -76,13 +102,8 @@ CDBException MakeException(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handl
 
 SQLRETURN Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle)
 {
-    switch (rc) {
-    case SQL_SUCCESS:
-    case SQL_SUCCESS_WITH_INFO:
-    case SQL_NO_DATA:
-    case SQL_NEED_DATA: return rc;
-    default: throw MakeException(rc, handleType, handle);
-    }
+    if (Passes(rc)) return rc;
+    throw MakeException(rc, handleType, handle);
 }
 
 SQLHENV Environment()

@@ -4,13 +4,7 @@
 
 #include "database/DBException.h"
 
-#include "platform/Windows.h"
-
-// The ODBC headers declare the basic Windows types again; the same types are harmless, and
-// _WINDOWS_ keeps them from declaring the two handle types in their own way.
-#define _WINDOWS_
-#include <sql.h>
-#include <sqlext.h>
+#include "database/Sql.h"
 
 #include <functional>
 #include <optional>
@@ -24,16 +18,28 @@ SQLRETURN Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle);
 // Builds the exception for a failed call from the handle's diagnostic records.
 CDBException MakeException(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle);
 
+// An exception of the database classes' own (a misuse, a row that is gone), in the same form as a
+// driver's: one record with the SQLSTATE, native error 0 and the origin "[Zelmar]".
+CDBException OwnException(const char* sqlState, const char* message);
+
 // Test seam: asked before each checked call; a value makes the call report that result instead.
-using FaultInjector = std::function<std::optional<SQLRETURN>(const char* call)>;
+// A fault that names no SQLSTATE reports HY000, as a failure without diagnostics does.
+struct Fault {
+    Fault(SQLRETURN rc = SQL_ERROR, const char* sqlState = nullptr) : rc(rc), sqlState(sqlState) {}
+    SQLRETURN rc;
+    const char* sqlState;  // static text, or null
+};
+using FaultInjector = std::function<std::optional<Fault>(const char* call)>;
 void SetFaultInjector(FaultInjector injector);
-std::optional<SQLRETURN> InjectedFault(const char* call);
+std::optional<Fault> InjectedFault(const char* call);
+// The result of an injected fault: returned when it is one Check lets pass, else raised.
+SQLRETURN Injected(const Fault& fault);
 
 // Makes the call named `name` (unless the test seam fails it first) and checks its result.
 template <class F>
 SQLRETURN Call(const char* name, SQLSMALLINT handleType, SQLHANDLE handle, F&& call)
 {
-    if (const auto injected = InjectedFault(name)) return Check(*injected, handleType, nullptr);
+    if (const auto injected = InjectedFault(name)) return Injected(*injected);
     return Check(call(), handleType, handle);
 }
 

@@ -33,6 +33,8 @@ public:
     int ConnectCount() const;
 
     const std::string& Dir() const { return m_dir; }
+    // The driver manager's trace, when the environment traces (else empty).
+    const std::string& TraceFile() const { return m_traceFile; }
     const std::string& OdbcIni() const { return m_odbcIni; }
 
 private:
