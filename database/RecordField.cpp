@@ -86,6 +86,7 @@ void CRecordField::Clear()
 void CRecordField::BeginAdd()
 {
     Clear();
+    if (short* const* p = std::get_if<short*>(&m_member)) **p = kNullShort;
     m_bNull = true;
     m_bDirty = false;
     m_bFetched = false;

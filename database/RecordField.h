@@ -32,8 +32,11 @@ public:
     std::optional<std::string> Value() const;
     // Reads the current row's long binary value from column `column` of `statement`.
     void Fetch(odbc::Statement& statement, SQLUSMALLINT column);
-    // A new row begins: the member holds its null value (0, empty, no block), unchanged.
+    // A new row begins: the member holds its null value, unchanged. An integer's null value is
+    // kNullShort, so that assigning 0 is seen as an assignment; a text's is the empty text, so a
+    // new row's empty text is stored as NULL (and reads back empty); a long binary has no block.
     void BeginAdd();
+    static constexpr short kNullShort = 0x7EE4;
     // Editing the current row begins: the value is remembered, so that the write can tell
     // what was assigned.
     void BeginEdit();

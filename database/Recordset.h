@@ -55,7 +55,7 @@ public:
     BOOL IsBOF() const;
     BOOL IsEOF() const;
 
-    // Starts a new row: every field is null (0, empty, no block).
+    // Starts a new row: every field is null and holds its null value (see CRecordField).
     void AddNew();
     // Starts changing the current row.
     void Edit();
