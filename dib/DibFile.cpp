@@ -26,16 +26,20 @@ void SeekTo(HFILE hFile, std::int64_t position)
 
 bool IsCompressed(DWORD compression) { return compression == BI_RLE4 || compression == BI_RLE8; }
 
-// Refuses what would cost far more memory than any picture this header can describe: bits beyond
-// kMaxBitmapBytes, a device bitmap beyond it, or an uncompressed biSizeImage far beyond the rows.
+// Refuses what would cost far more memory than any picture this header can describe: more than 32
+// bits a pixel, bits beyond kMaxBitmapBytes, a device bitmap beyond it, or a biSizeImage far beyond what the picture needs:
+// its rows, or for RLE the longest stream an encoder writes (a two-byte run for every pixel and an
+// end-of-line for every row).
 bool SizesAreSane(const BITMAPINFOHEADER& bi)
 {
-    if (bi.biWidth <= 0 || bi.biHeight == 0 || bi.biHeight == std::numeric_limits<LONG>::min()) return false;
+    if (bi.biWidth <= 0 || bi.biHeight == 0 || bi.biHeight == std::numeric_limits<LONG>::min() || bi.biBitCount > 32)
+        return false;
     const std::uint64_t rows = bi.biHeight < 0 ? -std::int64_t{bi.biHeight} : bi.biHeight;
+    const std::uint64_t pixels = static_cast<std::uint64_t>(bi.biWidth) * rows;
     const std::uint64_t needed = ImageBytes(bi);
-    if (needed > kMaxBitmapBytes || static_cast<std::uint64_t>(bi.biWidth) * rows * 4 > kMaxBitmapBytes) return false;
-    if (bi.biSizeImage > kMaxBitmapBytes) return false;
-    return IsCompressed(bi.biCompression) || bi.biSizeImage <= 2 * needed + 0x10000;
+    if (needed > kMaxBitmapBytes || pixels * 4 > kMaxBitmapBytes || bi.biSizeImage > kMaxBitmapBytes) return false;
+    const std::uint64_t most = IsCompressed(bi.biCompression) ? 2 * pixels + 2 * rows : 2 * needed;
+    return bi.biSizeImage <= most + 0x10000;
 }
 
 }  // namespace

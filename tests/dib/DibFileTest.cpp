@@ -220,6 +220,11 @@ std::vector<LayoutCase> LayoutCases()
         Bytes bits = Counting(5);
         bits.resize(12, 0);
         cases.push_back({"bits that end early leave the rest zero", f, Block{4, 3, 1, 8, BI_RGB, 12, 2835, 256, 0, {}, Palette(256), bits}});
+        f.compression = BI_RLE8;
+        f.sizeImage = 2 * 12 + 2 * 3 + 0x10000;
+        bits.resize(f.sizeImage, 0);
+        cases.push_back({"RLE as long as an encoder may write, and some", f,
+                         Block{4, 3, 1, 8, BI_RLE8, f.sizeImage, 2835, 256, 0, {}, Palette(256), bits}});
     }
     {
         bmp::File f;
@@ -260,6 +265,7 @@ TEST_F(DibFileTest, FilesThatAreNotReadableBitmapsAreRefusedAtTheHeader)
         {"negative width", [](bmp::File& f) { f.width = -3; }},
         {"height 0", [](bmp::File& f) { f.height = 0; }},
         {"most negative height", [](bmp::File& f) { f.height = std::numeric_limits<LONG>::min(); }},
+        {"60000 bits a pixel", [](bmp::File& f) { f.width = 256; f.height = 256; f.bitCount = 60000; }},
         {"100000 x 100000 at 24 bits", [](bmp::File& f) { f.width = 100000; f.height = 100000; }},
         {"width x bits wraps 32 bits", [](bmp::File& f) { f.width = 0x40000000; f.bitCount = 32; }},
         {"bits over 1 GiB", [](bmp::File& f) { f.width = 20000; f.height = 20000; }},
@@ -267,6 +273,7 @@ TEST_F(DibFileTest, FilesThatAreNotReadableBitmapsAreRefusedAtTheHeader)
         {"biSizeImage far beyond the rows", [](bmp::File& f) { f.sizeImage = 0x7FFFFFFF; }},
         {"biSizeImage just past twice the rows and 64 KiB", [](bmp::File& f) { f.sizeImage = 2 * 8 + 0x10000 + 1; }},
         {"compressed biSizeImage over 1 GiB", [](bmp::File& f) { f.bitCount = 8; f.compression = BI_RLE8; f.sizeImage = 0x40000001; }},
+        {"RLE longer than any encoder writes", [](bmp::File& f) { f.bitCount = 4; f.compression = BI_RLE4; f.sizeImage = 2 * 2 + 2 + 0x10000 + 1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

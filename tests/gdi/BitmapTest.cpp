@@ -35,7 +35,8 @@ TEST(Bitmap, CreateBitmapMakesMonochromeAndDisplayFormatsAndDescribesThem)
         EXPECT_EQ(bm.bmWidthBytes, c.widthBytes);
         EXPECT_EQ(bm.bmPlanes, 1);
         EXPECT_EQ(bm.bmBitsPixel, c.bitsPixel);
-        EXPECT_EQ(bm.bmBits, 0u);
+        const DWORD pointer = bm.bmBits;  // a copy: the packed field is not aligned
+        EXPECT_EQ(pointer, 0u);
         std::vector<BYTE> back(bits.size() + 8, 0);
         EXPECT_EQ(GetBitmapBits(hbm, static_cast<LONG>(back.size()), back.data()), static_cast<LONG>(bits.size()));
         EXPECT_EQ(std::vector<BYTE>(back.begin(), back.begin() + static_cast<long>(bits.size())), bits);
