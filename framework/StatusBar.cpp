@@ -29,18 +29,13 @@ private:
 
 }  // namespace
 
-CStatusBar::~CStatusBar()
-{
-    if (m_hFont != nullptr) ::DeleteObject(m_hFont);
-}
-
 BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 {
     if (!CreateEx(0, "msctls_statusbar32", nullptr, dwStyle | WS_CHILD, 0, 0, 0, 0, SafeHwnd(pParentWnd),
                   reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(nID))))
         return FALSE;
-    if (m_hFont == nullptr) m_hFont = CreatePointFont(8, "MS Sans Serif");
-    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hFont), FALSE);
+    // The bar speaks in the desktop's user-interface font, as the menu bar does.
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     return TRUE;
 }
 
@@ -51,7 +46,7 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
     std::vector<Pane> panes(static_cast<std::size_t>(nIDCount));
     std::vector<int> widths(static_cast<std::size_t>(nIDCount), -1);
     CClientDC dc(this);
-    const HGDIOBJ oldFont = dc.SelectObject(m_hFont);
+    const HGDIOBJ oldFont = dc.SelectObject(GetStockObject(DEFAULT_GUI_FONT));
     for (int i = 0; i < nIDCount; ++i) {
         Pane& pane = panes[static_cast<std::size_t>(i)];
         pane.id = lpIDArray[i];

@@ -13,7 +13,6 @@ public:
     const CRuntimeClass* GetRuntimeClass() const override;
 
     CStatusBar() = default;
-    ~CStatusBar() override;
 
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT nID = AFX_IDW_STATUS_BAR);
     // Panes in order: ID_SEPARATOR is the message pane, any other id an indicator whose text is the
@@ -44,5 +43,4 @@ private:
     };
     void ShowPane(int nIndex);
     std::vector<Pane> m_panes;
-    HFONT m_hFont = nullptr;
 };

@@ -82,8 +82,9 @@ HGDIOBJ GetStockObject(int fnObject)
         objects[GRAY_BRUSH] = brush(RGB(128, 128, 128));
         objects[BLACK_BRUSH] = brush(RGB(0, 0, 0));
         objects[NULL_BRUSH] = brush(RGB(0, 0, 0), true);
-        objects[SYSTEM_FONT] = AddObject(Object{Font{"DejaVu Sans", 10, 700}, true});
-        objects[DEFAULT_GUI_FONT] = AddObject(Object{Font{"DejaVu Sans Condensed", 8, 400}, true});
+        // No face and no size: the desktop's own user-interface font.
+        objects[SYSTEM_FONT] = AddObject(Object{Font{"", 0, 400}, true});
+        objects[DEFAULT_GUI_FONT] = AddObject(Object{Font{"", 0, 400}, true});
         return objects;
     }();
     if (fnObject < 0 || fnObject >= static_cast<int>(stock.size())) return nullptr;

@@ -10,8 +10,11 @@
 #include <QStyleFactory>
 #include <QThread>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace platform::user {
@@ -121,12 +124,18 @@ bool platform::Start(int& argc, char** argv)
         return true;
     }
     if (!HaveDisplay()) return false;
+    // The font configuration takes a good part of start-up to load, and the main window needs fonts
+    // before it can be shown (its menu bar and status bar are measured). It loads on a thread of its
+    // own while the toolkit connects to the display; fontconfig's initialisation is thread-safe and
+    // the thread is done before any window exists.
+    std::thread fonts([] { FcInit(); });
     // The toolkit keeps a reference to argc for the whole run.
     static int s_argc = argc;
     static std::vector<char*> s_argv(argv, argv + argc);
     s_argv.push_back(nullptr);
     new QApplication(s_argc, s_argv.data());
     argc = s_argc;
+    fonts.join();
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new Style);
     RegisterDialogClass();
