@@ -223,6 +223,36 @@ inline constexpr UINT WM_CLEAR = 0x0303;
 inline constexpr UINT WM_UNDO = 0x0304;
 inline constexpr UINT WM_USER = 0x0400;
 
+// Edit control messages.
+inline constexpr UINT EM_GETSEL = WM_USER + 0;
+inline constexpr UINT EM_SETSEL = WM_USER + 1;
+inline constexpr UINT EM_GETRECT = WM_USER + 2;
+inline constexpr UINT EM_GETMODIFY = WM_USER + 8;
+inline constexpr UINT EM_SETMODIFY = WM_USER + 9;
+inline constexpr UINT EM_LIMITTEXT = WM_USER + 21;
+inline constexpr UINT EM_CANUNDO = WM_USER + 22;         // 0x0416
+inline constexpr UINT EM_UNDO = WM_USER + 23;            // 0x0417
+inline constexpr UINT EM_EMPTYUNDOBUFFER = WM_USER + 29; // 0x041D
+inline constexpr UINT EM_SETREADONLY = WM_USER + 31;
+
+// Combo box messages, notifications and results.
+inline constexpr UINT CB_ADDSTRING = WM_USER + 3;
+inline constexpr UINT CB_DELETESTRING = WM_USER + 4;
+inline constexpr UINT CB_GETCOUNT = WM_USER + 6;
+inline constexpr UINT CB_GETCURSEL = WM_USER + 7;
+inline constexpr UINT CB_GETLBTEXT = WM_USER + 8;
+inline constexpr UINT CB_GETLBTEXTLEN = WM_USER + 9;
+inline constexpr UINT CB_INSERTSTRING = WM_USER + 10;
+inline constexpr UINT CB_RESETCONTENT = WM_USER + 11;
+inline constexpr UINT CB_FINDSTRINGEXACT = WM_USER + 24;
+inline constexpr UINT CB_SETCURSEL = WM_USER + 14;
+inline constexpr UINT CB_SHOWDROPDOWN = WM_USER + 15;
+inline constexpr UINT CB_GETITEMDATA = WM_USER + 16;
+inline constexpr UINT CB_SETITEMDATA = WM_USER + 17;
+inline constexpr LRESULT CB_ERR = -1;
+inline constexpr LRESULT CB_ERRSPACE = -2;
+inline constexpr WORD CBN_SELCHANGE = 1;
+
 // Dialog manager messages and codes.
 inline constexpr UINT DM_GETDEFID = WM_USER + 0;
 inline constexpr UINT DM_SETDEFID = WM_USER + 1;

@@ -269,6 +269,12 @@ bool RouteEvent(QWidget& widget, Binding& binding, QEvent* event)
             PaintSurface(*r, widget, static_cast<QPaintEvent*>(event)->region());
             return true;
         }
+        if (isClient && r->windowClass->kind == WindowClass::Kind::Edit) {
+            // The edit paints itself, as the default processing of its WM_PAINT.
+            EventScope scope(hwnd, event, &binding);
+            DispatchEventMessage(scope, hwnd, WM_PAINT, 0, 0);
+            return true;
+        }
         break;
 
     case QEvent::Show:

@@ -21,6 +21,7 @@ namespace platform::user {
 void RegisterDialogClass();
 void RegisterControlClasses();
 void RegisterStatusBarClass();
+void RegisterEditClass();
 void InstallSurfaceHooks();
 }  // namespace platform::user
 
@@ -141,6 +142,7 @@ bool platform::Start(int& argc, char** argv)
     RegisterDialogClass();
     RegisterControlClasses();
     RegisterStatusBarClass();
+    RegisterEditClass();
     InstallSurfaceHooks();
     g_inputFilter = new InputFilter;
     QApplication::instance()->installEventFilter(g_inputFilter);

@@ -175,7 +175,9 @@ LONG GetDialogBaseUnits();
 
 int MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 
-// ---- keyboard, screen, sound ---------------------------------------------------------------------
+// ---- keyboard, caret, screen, sound --------------------------------------------------------------
+// The caret of the window that has the focus, in its client coordinates.
+BOOL GetCaretPos(POINT* lpPoint);
 // Negative while the key is down; bit 0 set while a lock key's light is on.
 short GetKeyState(int nVirtKey);
 int GetSystemMetrics(int nIndex);

@@ -734,10 +734,27 @@ BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase)
     return TRUE;
 }
 
+namespace platform::user {
+bool EditValidate(HWND hwnd, const QRect& strip);  // Edit.cpp
+bool EditCaretPos(HWND hwnd, POINT* point);       // Edit.cpp
+}
+
+BOOL GetCaretPos(POINT* lpPoint)
+{
+    if (lpPoint == nullptr) return FALSE;
+    return EditCaretPos(GetFocus(), lpPoint) ? TRUE : FALSE;
+}
+
 BOOL ValidateRect(HWND hWnd, const RECT* lpRect)
 {
     WindowRecord* r = Find(hWnd);
     if (r == nullptr) return FALSE;
+    // Controls the toolkit paints keep the strip out of their next paint.
+    if (r->windowClass->kind == WindowClass::Kind::Edit) {
+        const QRect all = r->client != nullptr ? r->client->rect() : QRect();
+        EditValidate(hWnd, lpRect == nullptr ? all : QRect(QPoint(lpRect->left, lpRect->top), QPoint(lpRect->right - 1, lpRect->bottom - 1)));
+        return TRUE;
+    }
     if (lpRect == nullptr) {
         r->invalid = QRect();
         r->eraseNeeded = false;
