@@ -78,6 +78,7 @@ std::optional<dib::Format> Describe(const BITMAPINFOHEADER& h, std::span<const B
         const BYTE* q = table.data() + i * sizeof(RGBQUAD);
         f.palette[i] = dib::MakePixel(q[2], q[1], q[0]);
     }
+    dib::PrepareBytePixels(f);
     return f;
 }
 

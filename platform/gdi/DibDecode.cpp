@@ -17,7 +17,8 @@ std::uint32_t Load32(const BYTE* p)
 
 std::uint16_t Load16(const BYTE* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
-// Palette indices packed Bpp to a byte, the leftmost pixel in the high bits.
+// Palette indices packed Bpp to a byte, the leftmost pixel in the high bits: whole bytes through a
+// table of each byte's pixels, the last partial byte pixel by pixel.
 template <int Bpp>
 void IndexedRow(const Format& f, const BYTE* s, int n, Pixel* d)
 {
@@ -25,7 +26,7 @@ void IndexedRow(const Format& f, const BYTE* s, int n, Pixel* d)
     constexpr unsigned mask = (1u << Bpp) - 1;
     int x = 0;
     for (; x + perByte <= n; x += perByte, ++s)
-        for (int k = 0; k < perByte; ++k) d[x + k] = f.palette[(*s >> (8 - Bpp * (k + 1))) & mask];
+        std::memcpy(d + x, f.bytePixels.data() + std::size_t{*s} * perByte, perByte * sizeof(Pixel));
     for (int k = 0; x < n; ++x, ++k) d[x] = f.palette[(*s >> (8 - Bpp * (k + 1))) & mask];
 }
 
@@ -108,6 +109,17 @@ BYTE Channel::Scale(DWORD v) const
 {
     const std::uint64_t max = (std::uint64_t{1} << m_bits) - 1;
     return static_cast<BYTE>((std::uint64_t{v} * 255 + max / 2) / max);
+}
+
+void PrepareBytePixels(Format& f)
+{
+    if (f.bitCount >= 8) return;
+    const int perByte = 8 / f.bitCount;
+    const unsigned mask = (1u << f.bitCount) - 1;
+    f.bytePixels.resize(256 * static_cast<std::size_t>(perByte));
+    for (unsigned b = 0; b < 256; ++b)
+        for (int k = 0; k < perByte; ++k)
+            f.bytePixels[b * perByte + k] = f.palette[(b >> (8 - f.bitCount * (k + 1))) & mask];
 }
 
 void DecodeRows(const Format& f, std::span<const BYTE> bits, Bitmap& out)

@@ -52,6 +52,7 @@ struct Format {
     std::array<Pixel, 256> palette{};  // entries the colour table does not define are black
     Channel red, green, blue;          // 16 and 32 bits
     bool plain32 = false;              // 32 bits holding blue, green, red in the low three bytes
+    std::vector<Pixel> bytePixels;     // below 8 bits: the pixels of each byte value, in order
 
     std::uint64_t Stride() const { return ((static_cast<std::uint64_t>(width) * bitCount + 31) / 32) * 4; }
     Pixel* Row(Bitmap& out, int fileRow) const
@@ -60,6 +61,8 @@ struct Format {
     }
 };
 
+// Fills bytePixels from the palette, for depths below 8 bits.
+void PrepareBytePixels(Format& format);
 // Uncompressed rows. Rows and pixels that the bits do not cover are left as they are (black).
 void DecodeRows(const Format& format, std::span<const BYTE> bits, Bitmap& out);
 // BI_RLE4 and BI_RLE8. Skipped pixels stay black; runs past the picture's edge are cut off; the

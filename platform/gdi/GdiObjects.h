@@ -4,7 +4,6 @@
 
 #include "platform/gdi/Gdi.h"
 
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,8 +11,13 @@
 
 namespace platform::gdi {
 
-// A bitmap's bits: a zeroed buffer of fixed size. calloc hands large blocks over as fresh zero
-// pages, so a new bitmap is black without a pass over its memory.
+// A bitmap's bits: a zeroed buffer of fixed size (see kernel/ZeroedMemory.h: a large bitmap is
+// black without a pass over its memory).
+struct FreeZeroedBits {
+    std::size_t size = 0;
+    void operator()(BYTE* p) const noexcept;
+};
+
 class Bits {
 public:
     Bits() = default;
@@ -21,14 +25,10 @@ public:
 
     BYTE* data() { return m_data.get(); }
     const BYTE* data() const { return m_data.get(); }
-    std::size_t size() const { return m_size; }
+    std::size_t size() const { return m_data.get_deleter().size; }
 
 private:
-    struct Free {
-        void operator()(BYTE* p) const noexcept { std::free(p); }
-    };
-    std::unique_ptr<BYTE[], Free> m_data;
-    std::size_t m_size = 0;
+    std::unique_ptr<BYTE[], FreeZeroedBits> m_data;
 };
 
 struct Bitmap {

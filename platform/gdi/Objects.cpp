@@ -1,6 +1,7 @@
 // GDI objects: bitmaps, brushes and fonts in one handle table, plus the stock objects.
 #include "platform/Handles.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/kernel/ZeroedMemory.h"
 
 #include <algorithm>
 #include <array>
@@ -31,10 +32,12 @@ Bitmap* FindBitmap(HBITMAP handle) { return FindAs<Bitmap>(handle); }
 Brush* FindBrush(HBRUSH handle) { return FindAs<Brush>(handle); }
 Font* FindFont(HFONT handle) { return FindAs<Font>(handle); }
 
-Bits::Bits(std::size_t size) : m_data(static_cast<BYTE*>(std::calloc(size == 0 ? 1 : size, 1))), m_size(size)
+Bits::Bits(std::size_t size) : m_data(static_cast<BYTE*>(AllocateZeroed(size)), FreeZeroedBits{size})
 {
     if (!m_data) throw std::bad_alloc();
 }
+
+void FreeZeroedBits::operator()(BYTE* p) const noexcept { FreeZeroed(p, size); }
 
 // 64-bit, so that no width overflows on the way to the size check.
 std::uint64_t RowBytes(int width, int bitsPixel)

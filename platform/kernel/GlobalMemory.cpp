@@ -1,8 +1,11 @@
-// Movable global memory blocks over the C heap. A block "moves" only on re-allocation, and only
-// while it is unlocked, which is exactly the guarantee a movable block gives its users.
+// Movable global memory blocks. A block "moves" only on re-allocation, and only while it is
+// unlocked, which is exactly the guarantee a movable block gives its users. Every block starts
+// zeroed (zero-filled memory costs nothing extra), so GMEM_ZEROINIT only matters when one grows.
 #include "platform/Handles.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/kernel/ZeroedMemory.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -16,7 +19,7 @@ struct Block {
     Block() = default;
     Block(const Block&) = delete;
     Block& operator=(const Block&) = delete;
-    ~Block() { std::free(data); }
+    ~Block() { platform::FreeZeroed(data, size); }
 };
 
 platform::HandleTable<Block, HGLOBAL>& Blocks()
@@ -25,18 +28,11 @@ platform::HandleTable<Block, HGLOBAL>& Blocks()
     return table;
 }
 
-// malloc(0) may return null; every block gets at least one byte so a zero-byte block is valid.
-void* Allocate(DWORD bytes, bool zero)
-{
-    const std::size_t n = bytes == 0 ? 1 : bytes;
-    return zero ? std::calloc(n, 1) : std::malloc(n);
-}
-
 }  // namespace
 
-HGLOBAL GlobalAlloc(UINT uFlags, DWORD dwBytes)
+HGLOBAL GlobalAlloc(UINT, DWORD dwBytes)
 {
-    void* data = Allocate(dwBytes, (uFlags & GMEM_ZEROINIT) != 0);
+    void* data = platform::AllocateZeroed(dwBytes);
     if (data == nullptr) return nullptr;
     auto block = std::make_unique<Block>();
     block->data = data;
@@ -48,11 +44,20 @@ HGLOBAL GlobalReAlloc(HGLOBAL hMem, DWORD dwBytes, UINT uFlags)
 {
     Block* block = Blocks().Find(hMem);
     if (block == nullptr || block->locks != 0) return nullptr;
-    void* data = std::realloc(block->data, dwBytes == 0 ? 1 : dwBytes);
-    if (data == nullptr) return nullptr;
-    if ((uFlags & GMEM_ZEROINIT) != 0 && dwBytes > block->size)
-        std::memset(static_cast<char*>(data) + block->size, 0, dwBytes - block->size);
-    block->data = data;
+    if (block->size < platform::kPageMappedBytes && dwBytes < platform::kPageMappedBytes) {
+        void* data = std::realloc(block->data, dwBytes == 0 ? 1 : dwBytes);
+        if (data == nullptr) return nullptr;
+        if ((uFlags & GMEM_ZEROINIT) != 0 && dwBytes > block->size)
+            std::memset(static_cast<char*>(data) + block->size, 0, dwBytes - block->size);
+        block->data = data;
+    } else {
+        // A large block moves into fresh zeroed memory: only the bytes it keeps are copied.
+        void* data = platform::AllocateZeroed(dwBytes);
+        if (data == nullptr) return nullptr;
+        std::memcpy(data, block->data, std::min(block->size, dwBytes));
+        platform::FreeZeroed(block->data, block->size);
+        block->data = data;
+    }
     block->size = dwBytes;
     return hMem;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -390,6 +391,25 @@ TEST_F(DibFileTest, ReadChunkedReturnsTheCountOrZeroAndKeepsWhatItRead)
         EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + static_cast<long>(got)), Bytes(content.begin(), content.begin() + static_cast<long>(got)));
         _lclose(file);
     }
+}
+
+// The reader grows its header block to the picture's size: past 2 MiB the block moves to mapped
+// pages, and must keep its bytes and clear the new ones all the same.
+TEST_F(DibFileTest, ABlockGrownPastTwoMiBKeepsItsBytesAndTheNewOnesAreZero)
+{
+    const HGLOBAL h = GlobalAlloc(GHND, 1000);
+    std::memset(GlobalLock(h), 0xAB, 1000);
+    GlobalUnlock(h);
+    for (const DWORD size : {3u << 20, 5u << 20, 1500u, 1000u}) {
+        SCOPED_TRACE(size);
+        ASSERT_EQ(GlobalReAlloc(h, size, GMEM_MOVEABLE | GMEM_ZEROINIT), h);
+        ASSERT_EQ(GlobalSize(h), size);
+        const auto* p = static_cast<const BYTE*>(GlobalLock(h));
+        EXPECT_EQ(std::count(p, p + 1000, 0xAB), 1000);
+        EXPECT_EQ(static_cast<DWORD>(std::count(p + 1000, p + size, 0)), size - 1000);
+        GlobalUnlock(h);
+    }
+    GlobalFree(h);
 }
 
 TEST_F(DibFileTest, ColorCountAndColorTableBytesFollowTheHeaderForm)

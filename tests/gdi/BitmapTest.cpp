@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -67,6 +68,19 @@ TEST(Bitmap, CreateBitmapRefusesFormatsAndSizesItDoesNotMake)
         EXPECT_EQ(CreateBitmap(c.width, c.height, c.planes, c.bitsPixel, nullptr), nullptr);
     }
     EXPECT_EQ(GdiObjectCount(), 0u);
+}
+
+TEST(Bitmap, ANewBitmapIsBlackWhateverItsSize)
+{
+    // Small bitmaps come from the heap, large ones from mapped pages; both start black.
+    for (const int side : {3, 1024}) {
+        SCOPED_TRACE(side);
+        const HBITMAP hbm = CreateBitmap(side, side, 1, 32, nullptr);
+        std::vector<BYTE> bits(static_cast<std::size_t>(side) * side * 4, 0xCC);
+        ASSERT_EQ(GetBitmapBits(hbm, static_cast<LONG>(bits.size()), bits.data()), static_cast<LONG>(bits.size()));
+        EXPECT_EQ(std::count(bits.begin(), bits.end(), 0), static_cast<long>(bits.size()));
+        DeleteObject(hbm);
+    }
 }
 
 TEST(Bitmap, SetBitmapBitsCopiesNoMoreThanTheBitmapHolds)
