@@ -71,13 +71,14 @@ long long Bytes(const std::string& path)
     return static_cast<long long>(in.tellg());
 }
 
-// The floor: the file's bytes into memory, and its pixel bytes into a fresh buffer.
-std::size_t Floor(const std::string& path)
+// The whole file into a buffer from `allocate`.
+template <class Allocate>
+BYTE* ReadWhole(const std::string& path, std::size_t& size, Allocate allocate)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    const auto size = static_cast<std::size_t>(::lseek(fd, 0, SEEK_END));
+    size = static_cast<std::size_t>(::lseek(fd, 0, SEEK_END));
     ::lseek(fd, 0, SEEK_SET);
-    auto* file = static_cast<BYTE*>(std::malloc(size));
+    auto* file = static_cast<BYTE*>(allocate(size));
     std::size_t done = 0;
     while (done < size) {
         const ssize_t n = ::read(fd, file + done, size - done);
@@ -85,6 +86,14 @@ std::size_t Floor(const std::string& path)
         done += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    return file;
+}
+
+// The floor: the file's bytes into memory, and its pixel bytes into a fresh buffer.
+std::size_t Floor(const std::string& path)
+{
+    std::size_t size = 0;
+    BYTE* file = ReadWhole(path, size, [](std::size_t n) { return std::malloc(n); });
     DWORD offBits;
     std::memcpy(&offBits, file + 10, 4);
     const std::size_t pixels = size - offBits;
@@ -99,17 +108,8 @@ std::size_t Floor(const std::string& path)
 // The display floor: the file into memory, then every byte of a display-sized bitmap written.
 std::size_t DisplayFloor(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    const auto size = static_cast<std::size_t>(::lseek(fd, 0, SEEK_END));
-    ::lseek(fd, 0, SEEK_SET);
-    auto* file = static_cast<BYTE*>(platform::AllocateZeroed(size));
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(fd, file + done, size - done);
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
+    std::size_t size = 0;
+    BYTE* file = ReadWhole(path, size, [](std::size_t n) { return platform::AllocateZeroed(n); });
     const std::size_t displayBytes = std::size_t{4} * kWidth * kHeight;
     auto* display = static_cast<BYTE*>(platform::AllocateZeroed(displayBytes));
     std::memset(display, file[size / 2], displayBytes);

@@ -1,4 +1,5 @@
-// Device bitmaps, device contexts, brushes, fonts and text measurement.
+// Device bitmaps, device contexts, device-independent bitmaps, StretchBlt, brushes, fonts and text
+// measurement.
 //
 // The display format is 1 plane at 32 bits per pixel: bytes blue, green, red, unused; rows top-down;
 // bmWidthBytes = 4 x width. Monochrome bitmaps are 1 plane at 1 bit, rows padded to 16 bits, a set
@@ -131,7 +132,8 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int nWidth, int nHeight);
 LONG GetBitmapBits(HBITMAP hbm, LONG cbBuffer, void* lpvBits);
 LONG SetBitmapBits(HBITMAP hbm, DWORD cBytes, const void* lpBits);
 
-// Converts a device-independent bitmap into a new device bitmap in the display format. The header
+// Converts a device-independent bitmap into a new device bitmap in the display format, whatever
+// the (valid) context hdc holds. The header
 // has the 40-byte form; 1, 2, 4, 8, 16, 24 and 32 bits per pixel with BI_RGB, 4 with BI_RLE4, 8
 // with BI_RLE8, 16 and 32 with BI_BITFIELDS (three contiguous masks where the colour table would
 // be), rows bottom-up or, with a negative height, top-down. fdwInit CBM_INIT fills the bitmap from
