@@ -21,6 +21,10 @@ HWND CDataExchange::PrepareEditCtrl(int nIDC)
 void CDataExchange::Fail()
 {
     if (!m_bSaveAndValidate) AfxThrowUserException();
-    if (m_hWndLastControl != nullptr) ::SetFocus(m_hWndLastControl);
+    if (m_hWndLastControl != nullptr) {
+        // The control in question takes the focus, an edit with its whole text selected.
+        ::SetFocus(m_hWndLastControl);
+        if (m_bEditLastControl) ::SendMessage(m_hWndLastControl, EM_SETSEL, 0, -1);
+    }
     AfxThrowUserException();
 }

@@ -22,6 +22,7 @@ void RegisterDialogClass();
 void RegisterControlClasses();
 void RegisterStatusBarClass();
 void RegisterEditClass();
+void RegisterComboBoxClass();
 void InstallSurfaceHooks();
 }  // namespace platform::user
 
@@ -143,6 +144,7 @@ bool platform::Start(int& argc, char** argv)
     RegisterControlClasses();
     RegisterStatusBarClass();
     RegisterEditClass();
+    RegisterComboBoxClass();
     InstallSurfaceHooks();
     g_inputFilter = new InputFilter;
     QApplication::instance()->installEventFilter(g_inputFilter);

@@ -236,7 +236,8 @@ BOOL GetClassInfo(HINSTANCE, LPCSTR lpClassName, WNDCLASS* lpWndClass)
 }
 
 namespace platform::user {
-void MakePlainWidgets(WindowRecord& record, QWidget* parent);  // PlainWindow.cpp
+void MakePlainWidgets(WindowRecord& record, QWidget* parent);                         // PlainWindow.cpp
+void PlaceComboBox(WindowRecord& record, int x, int y, int width, int listHeight);  // ComboBox.cpp
 }
 
 // ---- creation and destruction --------------------------------------------------------------------
@@ -633,7 +634,9 @@ BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL)
     QWidget* w = r->widget;
     nWidth = std::max(0, nWidth);
     nHeight = std::max(0, nHeight);
-    if (IsChild(*r)) {
+    if (IsChild(*r) && r->windowClass->kind == WindowClass::Kind::ComboBox) {
+        PlaceComboBox(*r, x, y, nWidth, nHeight);
+    } else if (IsChild(*r)) {
         w->setGeometry(x, y, nWidth, nHeight);
     } else {
         // The window rectangle includes the frame the window system draws around the widget.
