@@ -36,9 +36,11 @@ int CDialog::DoModal()
     CWnd* parent = m_pParentWnd != nullptr ? m_pParentWnd : AfxGetMainWnd();
     HWND hWndParent = SafeHwnd(parent);
     if (parent != nullptr) hWndParent = SafeHwnd(parent->GetTopLevelParent());
+    m_bModal = true;
     AfxHookWindowCreate(this);
     const int result = ::DialogBoxParam(AfxGetInstanceHandle(), m_nIDTemplate, hWndParent, &AfxDlgProc, 0);
     AfxUnhookWindowCreate();
+    m_bModal = false;
     if (m_hWnd != nullptr) Detach();
     return result;
 }
@@ -63,7 +65,9 @@ BOOL CDialog::OnInitDialog()
 void CDialog::OnOK()
 {
     if (!UpdateData(TRUE)) return;
-    EndDialog(IDOK);
+    // Ending a modeless dialog would only hide it, with its window and object left behind: it
+    // stays open, its data exchanged.
+    if (m_bModal) EndDialog(IDOK);
 }
 
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }

@@ -33,4 +33,5 @@ protected:
 
     UINT m_nIDTemplate = 0;
     CWnd* m_pParentWnd = nullptr;
+    bool m_bModal = false;
 };
