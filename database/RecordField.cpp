@@ -3,7 +3,9 @@
 #include "database/Statement.h"
 #include "platform/kernel/Kernel.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -13,15 +15,16 @@ struct Overloaded : F... {
     using F::operator()...;
 };
 
-short ParseShort(const std::string& name, const std::string& text)
+short ParseShort(const std::string& name, std::string_view text)
 {
     long long n = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (ec == std::errc::result_out_of_range || (ec == std::errc{} && end == text.data() + text.size() &&
                                                  (n < std::numeric_limits<short>::min() || n > std::numeric_limits<short>::max())))
-        throw odbc::OwnException("22003", ("Numeric value out of range: column " + name + " holds " + text + ".").c_str());
+        throw odbc::OwnException("22003", ("Numeric value out of range: column " + name + " holds " + std::string(text) + ".").c_str());
     if (ec != std::errc{} || end != text.data() + text.size())
-        throw odbc::OwnException("22018", ("Invalid character value: column " + name + " holds \"" + text + "\", not a whole number.").c_str());
+        throw odbc::OwnException(
+            "22018", ("Invalid character value: column " + name + " holds \"" + std::string(text) + "\", not a whole number.").c_str());
     return static_cast<short>(n);
 }
 
@@ -37,11 +40,23 @@ bool CRecordField::Holds(const void* pv) const
     return std::visit([&](auto* p) { return static_cast<const void*>(p) == pv; }, m_member);
 }
 
-void CRecordField::Load(const std::optional<std::string>& value)
+long CRecordField::BoundSize() const
+{
+    // An integer of the field's range is at most 6 characters; a text of n characters at most
+    // 4n bytes of UTF-8. Anything longer does not fit the field, and is read whole another way.
+    if (std::holds_alternative<short*>(m_member)) return 32;
+    return 4L * std::max(m_nMaxLength, 1) + 1;
+}
+
+void CRecordField::Load(std::optional<std::string_view> value)
 {
     std::visit(Overloaded{
                    [&](short* p) { *p = value ? ParseShort(m_strName, *value) : short{0}; },
-                   [&](CString* p) { *p = value ? CString(std::string_view(*value)) : CString(); },
+                   // Into the string's own buffer, which keeps its room from row to row.
+                   [&](CString* p) {
+                       const std::string_view text = value.value_or(std::string_view());
+                       std::memcpy(p->GetBufferSetLength(static_cast<int>(text.size())), text.data(), text.size());
+                   },
                    [&](CLongBinary*) {},
                },
                m_member);

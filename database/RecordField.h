@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace odbc {
@@ -27,7 +28,9 @@ public:
 
     // Sets the member from a row's value, as text (nullopt for NULL). An integer that does not
     // fit the member raises CDBException (SQLSTATE 22003), rather than wrapping as drivers do.
-    void Load(const std::optional<std::string>& value);
+    void Load(std::optional<std::string_view> value);
+    // The bytes a bound result column needs for any value the field can hold, as text.
+    long BoundSize() const;
     // The member's value as text, nullopt while the field is null.
     std::optional<std::string> Value() const;
     // Reads the current row's long binary value from column `column` of `statement`.

@@ -114,6 +114,7 @@ BOOL CRecordset::Open(UINT nOpenType, const char* lpszSQL, DWORD dwOptions)
     sql += " FROM " + m_strTable;
     if (!m_strFilter.IsEmpty()) sql += std::string(" WHERE ") + m_strFilter.str();
 
+    m_nFirstValue = m_pIdentity != nullptr ? 1 : 0;
     m_rows = Select(sql);
     m_bOpen = true;
     m_mode = Mode::none;
@@ -121,31 +122,72 @@ BOOL CRecordset::Open(UINT nOpenType, const char* lpszSQL, DWORD dwOptions)
     return TRUE;
 }
 
-std::vector<CRecordset::Row> CRecordset::Select(const std::string& sql)
+odbc::Snapshot CRecordset::Select(const std::string& sql)
 {
+    // Values are read into bound buffers (far cheaper per row than asking for each value); a
+    // value too long for its buffer sends the whole read the slow way, which takes any length.
+    std::vector<long> sizes;
+    if (m_pIdentity != nullptr) sizes.push_back(64);
+    for (const CRecordField& field : m_fields)
+        if (!field.IsLong()) sizes.push_back(field.BoundSize());
     CDatabase& db = Database();
     return db.Run([&] {
-        odbc::Statement statement(db.m_hdbc);
-        statement.Prepare(sql);
-        statement.Execute();
-        std::vector<Row> rows;
-        while (statement.Fetch()) {
-            Row row;
-            SQLUSMALLINT column = 1;
-            if (m_pIdentity != nullptr) row.key = statement.GetText(column++).value_or("");
-            for (const CRecordField& field : m_fields)
-                if (!field.IsLong()) row.values.push_back(statement.GetText(column++));
-            rows.push_back(std::move(row));
+        odbc::Snapshot rows(sizes.size());
+        bool whole = false;
+        {
+            odbc::Statement statement(db.m_hdbc);
+            statement.Prepare(sql);
+            statement.Execute();
+            std::vector<std::vector<char>> buffers;
+            std::vector<SQLLEN> indicators(sizes.size());
+            for (std::size_t i = 0; i < sizes.size(); ++i) {
+                buffers.emplace_back(static_cast<std::size_t>(sizes[i]));
+                statement.BindColumn(static_cast<SQLUSMALLINT>(i + 1), buffers[i].data(), sizes[i], &indicators[i]);
+            }
+            // Both drivers hold the whole result by now and can say how many rows it has.
+            const SQLLEN count = statement.RowCount();
+            if (count > 0 && count < 1000000) rows.Reserve(static_cast<std::size_t>(count));
+            while (!whole && statement.Fetch()) {
+                rows.AddRow();
+                for (std::size_t i = 0; i < sizes.size() && !whole; ++i) {
+                    const SQLLEN n = indicators[i];
+                    whole = n == SQL_NO_TOTAL || n >= sizes[i];
+                    if (!whole)
+                        rows.Append(n == SQL_NULL_DATA ? std::nullopt
+                                                       : std::optional(std::string_view(buffers[i].data(), static_cast<std::size_t>(n))));
+                }
+            }
         }
-        return rows;
+        return whole ? SelectWhole(sql, sizes.size()) : rows;
     });
+}
+
+odbc::Snapshot CRecordset::SelectWhole(const std::string& sql, std::size_t nColumns)
+{
+    odbc::Statement statement(Database().m_hdbc);
+    statement.Prepare(sql);
+    statement.Execute();
+    odbc::Snapshot rows(nColumns);
+    while (statement.Fetch()) {
+        rows.AddRow();
+        for (std::size_t i = 0; i < nColumns; ++i) {
+            const std::optional<std::string> value = statement.GetText(static_cast<SQLUSMALLINT>(i + 1));
+            rows.Append(value ? std::optional<std::string_view>(*value) : std::nullopt);
+        }
+    }
+    return rows;
+}
+
+std::string CRecordset::CurrentKey() const
+{
+    return std::string(m_rows.Get(static_cast<std::size_t>(m_nCurrent), 0).value_or(""));
 }
 
 void CRecordset::Close()
 {
     m_bOpen = false;
     m_mode = Mode::none;
-    m_rows.clear();
+    m_rows = odbc::Snapshot();
     m_fields.clear();
     m_nCurrent = -1;
     m_pIdentity = nullptr;
@@ -164,11 +206,11 @@ const odbc::RowIdentity& CRecordset::RequireIdentity() const
     return *m_pIdentity;
 }
 
-BOOL CRecordset::IsBOF() const { return !m_bOpen || m_rows.empty() || m_nCurrent < 0 ? TRUE : FALSE; }
+BOOL CRecordset::IsBOF() const { return !m_bOpen || m_rows.Empty() || m_nCurrent < 0 ? TRUE : FALSE; }
 
 BOOL CRecordset::IsEOF() const
 {
-    return !m_bOpen || m_rows.empty() || m_nCurrent >= static_cast<std::ptrdiff_t>(m_rows.size()) ? TRUE : FALSE;
+    return !m_bOpen || m_rows.Empty() || m_nCurrent >= static_cast<std::ptrdiff_t>(m_rows.Rows()) ? TRUE : FALSE;
 }
 
 bool CRecordset::HasCurrentRow() const { return !IsBOF() && !IsEOF(); }
@@ -176,7 +218,7 @@ bool CRecordset::HasCurrentRow() const { return !IsBOF() && !IsEOF(); }
 void CRecordset::Move(LONG lRows)
 {
     RequireOpen();
-    const auto size = static_cast<std::ptrdiff_t>(m_rows.size());
+    const auto size = static_cast<std::ptrdiff_t>(m_rows.Rows());
     if (lRows == moveFirst) {
         m_nCurrent = 0;
     } else if (lRows != 0) {
@@ -193,10 +235,10 @@ void CRecordset::LoadCurrentRow()
     for (CRecordField& field : m_fields)
         if (field.IsLong()) field.Unfetch();
     if (!HasCurrentRow()) return;
-    const Row& row = m_rows[static_cast<std::size_t>(m_nCurrent)];
-    std::size_t value = 0;
+    const auto row = static_cast<std::size_t>(m_nCurrent);
+    std::size_t column = m_nFirstValue;
     for (CRecordField& field : m_fields)
-        if (!field.IsLong()) field.Load(row.values[value++]);
+        if (!field.IsLong()) field.Load(m_rows.Get(row, column++));
 }
 
 void CRecordset::AddNew()
@@ -242,41 +284,43 @@ BOOL CRecordset::Update()
         sql += std::string(" WHERE ") + m_pIdentity->match + m_pIdentity->returning;
     }
 
-    Row* row = adding ? nullptr : &m_rows[static_cast<std::size_t>(m_nCurrent)];
-    std::string key = row != nullptr ? row->key : std::string();
+    std::string key = adding ? std::string() : CurrentKey();
+    std::string newKey = key;
     CDatabase& db = Database();
     db.RunWrite([&] {
         odbc::Statement statement(db.m_hdbc);
         statement.Prepare(sql);
         SQLUSMALLINT n = 1;
         for (CRecordField* field : written) field->Bind(statement, n++);
-        SQLLEN keyLength = static_cast<SQLLEN>(row != nullptr ? row->key.size() : 0);
-        if (row != nullptr)
-            statement.BindParameter(n, SQL_C_CHAR, SQL_VARCHAR, std::max<SQLULEN>(row->key.size(), 1), row->key.data(), keyLength,
-                                    &keyLength);
+        SQLLEN keyLength = static_cast<SQLLEN>(key.size());
+        if (!adding) statement.BindParameter(n, SQL_C_CHAR, SQL_VARCHAR, std::max<SQLULEN>(key.size(), 1), key.data(), keyLength, &keyLength);
         statement.Execute([&](SQLPOINTER token) { static_cast<const CRecordField*>(token)->PutData(statement); });
-        if (row == nullptr) return;
+        if (adding) return;
         // The row was found by its identity, or it is gone (or another user changed it first).
         bool found;
         if (*m_pIdentity->returning != '\0') {
             found = statement.Fetch();
-            if (found) key = statement.GetText(1).value_or("");
+            if (found) newKey = statement.GetText(1).value_or("");
         } else {
             found = statement.RowCount() == 1;
         }
         if (!found) throw odbc::OwnException("HY000", "The row was not updated: it was deleted or changed since the recordset read it.");
     });
 
-    std::size_t value = 0;
+    // The snapshot's row now holds what was written, under the row's identity as it is now.
+    const auto row = static_cast<std::size_t>(m_nCurrent);
+    std::size_t column = m_nFirstValue;
     for (CRecordField& field : m_fields) {
         const bool isWritten = std::find(written.begin(), written.end(), &field) != written.end();
         if (isWritten) field.Written();
-        if (row != nullptr && !field.IsLong()) {
-            if (isWritten) row->values[value] = field.Value();
-            ++value;
+        if (adding || field.IsLong()) continue;
+        if (isWritten) {
+            const std::optional<std::string> value = field.Value();
+            m_rows.Set(row, column, value ? std::optional<std::string_view>(*value) : std::nullopt);
         }
+        ++column;
     }
-    if (row != nullptr) row->key = key;
+    if (!adding) m_rows.Set(row, 0, newKey);
     m_mode = Mode::none;
     return TRUE;
 }
@@ -325,7 +369,7 @@ BOOL CRecordset::FetchLongBinary(CLongBinary& value)
 
     const odbc::RowIdentity& identity = RequireIdentity();
     const std::string sql = "SELECT " + field.Name() + " FROM " + m_strTable + " WHERE " + identity.match;
-    std::string key = m_rows[static_cast<std::size_t>(m_nCurrent)].key;
+    std::string key = CurrentKey();
     CDatabase& db = Database();
     const bool found = db.Run([&] {
         odbc::Statement statement(db.m_hdbc);

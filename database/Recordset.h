@@ -10,6 +10,7 @@
 #include "database/Database.h"
 #include "database/FieldExchange.h"
 #include "database/LongBinary.h"
+#include "database/Snapshot.h"
 
 #include <limits>
 #include <memory>
@@ -87,10 +88,6 @@ protected:
 
 private:
     enum class Mode { none, addNew, edit };
-    struct Row {
-        std::string key;                                  // the row's identity in the data source
-        std::vector<std::optional<std::string>> values;  // the short fields, in binding order
-    };
 
     CDatabase& Database();
     void RequireOpen() const;
@@ -98,12 +95,16 @@ private:
     CRecordField& FieldOf(const void* pv);
     bool HasCurrentRow() const;
     void LoadCurrentRow();
-    std::vector<Row> Select(const std::string& sql);
+    odbc::Snapshot Select(const std::string& sql);
+    odbc::Snapshot SelectWhole(const std::string& sql, std::size_t nColumns);
+    std::string CurrentKey() const;
 
     std::unique_ptr<CDatabase> m_pOwnDatabase;
     std::vector<CRecordField> m_fields;
-    std::vector<Row> m_rows;
-    std::ptrdiff_t m_nCurrent = -1;  // -1 before the first row, m_rows.size() after the last
+    // Per row: its identity in the data source (when there is one), then the short fields.
+    odbc::Snapshot m_rows;
+    std::size_t m_nFirstValue = 0;
+    std::ptrdiff_t m_nCurrent = -1;  // -1 before the first row, m_rows.Rows() after the last
     std::string m_strTable;
     const odbc::RowIdentity* m_pIdentity = nullptr;
     Mode m_mode = Mode::none;

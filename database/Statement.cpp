@@ -102,6 +102,11 @@ void Statement::PutBlock(HGLOBAL hData, std::size_t length)
     } while (sent < length);
 }
 
+void Statement::BindColumn(SQLUSMALLINT n, char* buffer, SQLLEN size, SQLLEN* indicator)
+{
+    Call("SQLBindCol", SQL_HANDLE_STMT, m_hstmt, [&] { return SQLBindCol(m_hstmt, n, SQL_C_CHAR, buffer, size, indicator); });
+}
+
 bool Statement::Fetch()
 {
     return Call("SQLFetch", SQL_HANDLE_STMT, m_hstmt, [&] { return SQLFetch(m_hstmt); }) != SQL_NO_DATA;

@@ -30,6 +30,8 @@ public:
     // chunks; an empty value is one empty chunk, as drivers want at least one.
     void PutBlock(HGLOBAL hData, std::size_t length);
 
+    // Binds result column n (from 1) as text into a buffer of `size` bytes, filled by each Fetch.
+    void BindColumn(SQLUSMALLINT n, char* buffer, SQLLEN size, SQLLEN* indicator);
     // The next row; false at the end of the result.
     bool Fetch();
     // Column (from 1) of the current row as text, whatever its length; nullopt for NULL.

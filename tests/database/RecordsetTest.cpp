@@ -139,6 +139,22 @@ TEST_P(RecordsetTest, NullFieldsReadAsEmptyAndNullIsWritten)
     EXPECT_EQ(Rows(), (std::vector<std::vector<std::string>>{{"8", "<null>"}}));
 }
 
+// Values are read into buffers sized for the field; a longer text is still read whole.
+TEST_P(RecordsetTest, TextLongerThanItsFieldIsReadWhole)
+{
+    if (!IsSqlite()) Source().Execute("ALTER TABLE ITEMS ALTER COLUMN Name TYPE TEXT");
+    const std::string longer(5000, 'y');
+    Source().Execute("INSERT INTO ITEMS (N, Name) VALUES (1, 'short'), (2, '" + longer + "'), (3, NULL)");
+    CItems rs(&m_db);
+    rs.Open();
+    EXPECT_STREQ(rs.m_Name, "short");
+    rs.MoveNext();
+    EXPECT_EQ(rs.m_Name.str(), longer);
+    rs.MoveNext();
+    EXPECT_TRUE(rs.IsFieldNull(&rs.m_Name));
+    EXPECT_EQ(rs.m_N, 3);
+}
+
 // After an update PostgreSQL keeps the row under a new identity: a second edit of the same row
 // must still find it.
 TEST_P(RecordsetTest, RowIsFoundAgainAfterEachUpdate)
