@@ -30,6 +30,7 @@ inline constexpr int kReadOnlyId = 102;
 class Probe : public CPicEdit {
 public:
     using CPicEdit::m_bAutoTab;
+    using CPicEdit::m_bClickSnapped;
     using CPicEdit::m_bInsertKey;
     using CPicEdit::m_bInsertMode;
     using CPicEdit::m_bKeyHandled;
