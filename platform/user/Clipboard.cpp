@@ -1,4 +1,5 @@
-// The clipboard over the toolkit's (the desktop's) clipboard. Text is UTF-8 on both sides.
+// The clipboard over the toolkit's (the desktop's) clipboard. Text is UTF-8 on both sides; bytes
+// that are not UTF-8 travel beside the text in a format of our own, so they come back unchanged.
 #include "platform/user/Clipboard.h"
 
 #include "platform/kernel/Kernel.h"
@@ -23,6 +24,10 @@ void ReleaseLent()
 }
 
 QClipboard* Board() { return qGuiApp != nullptr ? QGuiApplication::clipboard() : nullptr; }
+
+// The exact bytes of a text that UTF-8 cannot carry; other programs see the text with replacement
+// characters.
+constexpr char kBytesFormat[] = "application/x-zelmar-text-bytes";
 
 }  // namespace
 
@@ -57,9 +62,13 @@ HGLOBAL SetClipboardData(UINT uFormat, HGLOBAL hMem)
     const auto* text = static_cast<const char*>(GlobalLock(hMem));
     if (text == nullptr) return nullptr;
     const std::size_t size = GlobalSize(hMem);
-    const std::size_t length = strnlen(text, size);
-    Board()->setText(QString::fromUtf8(text, static_cast<qsizetype>(length)));
+    const QByteArray bytes(text, static_cast<qsizetype>(strnlen(text, size)));
     GlobalUnlock(hMem);
+    auto* data = new QMimeData;
+    const QString unicode = QString::fromUtf8(bytes);
+    data->setText(unicode);
+    if (unicode.toUtf8() != bytes) data->setData(QString::fromLatin1(kBytesFormat), bytes);
+    Board()->setMimeData(data);
     // The clipboard keeps its own copy of the text; the block it took is done with.
     GlobalFree(hMem);
     return hMem;
@@ -70,7 +79,7 @@ HGLOBAL GetClipboardData(UINT uFormat)
     if (!g_open || uFormat != CF_TEXT) return nullptr;
     const QMimeData* data = Board()->mimeData();
     if (data == nullptr || !data->hasText()) return nullptr;
-    const QByteArray bytes = data->text().toUtf8();
+    const QByteArray bytes = data->hasFormat(QString::fromLatin1(kBytesFormat)) ? data->data(QString::fromLatin1(kBytesFormat)) : data->text().toUtf8();
     ReleaseLent();
     g_lent = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(bytes.size() + 1));
     if (g_lent == nullptr) return nullptr;
