@@ -55,7 +55,8 @@ void CRecordField::Load(std::optional<std::string_view> value)
                    // Into the string's own buffer, which keeps its room from row to row.
                    [&](CString* p) {
                        const std::string_view text = value.value_or(std::string_view());
-                       std::memcpy(p->GetBufferSetLength(static_cast<int>(text.size())), text.data(), text.size());
+                       char* buffer = p->GetBufferSetLength(static_cast<int>(text.size()));
+                       if (!text.empty()) std::memcpy(buffer, text.data(), text.size());
                    },
                    [&](CLongBinary*) {},
                },

@@ -102,16 +102,10 @@ BOOL CRecordset::Open(UINT nOpenType, const char* lpszSQL, DWORD dwOptions)
     m_pIdentity = odbc::IdentityFor(db.GetDBMSName().str());
 
     // The row's identity, then the short columns in binding order; long columns come on demand.
-    std::string sql = "SELECT ";
-    if (m_pIdentity != nullptr) sql += std::string(m_pIdentity->column) + ", ";
-    bool first = true;
-    for (const CRecordField& field : m_fields) {
-        if (field.IsLong()) continue;
-        sql += (first ? "" : ", ") + field.Name();
-        first = false;
-    }
-    if (first) sql += m_pIdentity != nullptr ? "1" : "*";
-    sql += " FROM " + m_strTable;
+    std::string columns = m_pIdentity != nullptr ? m_pIdentity->column : "";
+    for (const CRecordField& field : m_fields)
+        if (!field.IsLong()) columns += (columns.empty() ? "" : ", ") + field.Name();
+    std::string sql = "SELECT " + (columns.empty() ? std::string("1") : columns) + " FROM " + m_strTable;
     if (!m_strFilter.IsEmpty()) sql += std::string(" WHERE ") + m_strFilter.str();
 
     m_nFirstValue = m_pIdentity != nullptr ? 1 : 0;
@@ -320,8 +314,9 @@ BOOL CRecordset::Update()
         }
         ++column;
     }
-    if (!adding) m_rows.Set(row, 0, newKey);
     m_mode = Mode::none;
+    if (adding) LoadCurrentRow();  // the new row is not in the snapshot; the current row is current again
+    else m_rows.Set(row, 0, newKey);
     return TRUE;
 }
 

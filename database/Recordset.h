@@ -62,7 +62,9 @@ public:
     void Edit();
     // Writes the fields assigned (or marked changed) since AddNew or Edit: a new row, or the
     // current row found by its identity. FALSE when there was nothing to write. A row that is
-    // gone, or changed by someone else since it was read, raises CDBException.
+    // gone, or changed by someone else since it was read, raises CDBException. After a new row
+    // the fields hold the current row again (the snapshot does not take new rows); after an
+    // edit they hold what was written, which is now the current row's.
     BOOL Update();
 
     // pv is a bound member, or null for every field.

@@ -155,6 +155,35 @@ TEST_P(RecordsetTest, TextLongerThanItsFieldIsReadWhole)
     EXPECT_EQ(rs.m_N, 3);
 }
 
+// A snapshot does not take the rows it adds: after the new row is written, the row that was
+// current is current again, its picture included.
+TEST_P(RecordsetTest, AfterAddingTheCurrentRowIsCurrentAgain)
+{
+    {
+        CItems rs(&m_db);
+        rs.Open();
+        rs.AddNew();
+        rs.m_N = 1;
+        rs.m_Name = "first";
+        Assign(rs, rs.m_Data, "first picture");
+        EXPECT_TRUE(rs.Update());
+    }
+    CItems rs(&m_db);
+    rs.Open();
+    rs.AddNew();
+    rs.m_N = 0;  // 0 is a value like any other
+    rs.m_Name = "second";
+    Assign(rs, rs.m_Data, "second picture");
+    EXPECT_TRUE(rs.Update());
+    EXPECT_EQ(rs.m_N, 1);
+    EXPECT_STREQ(rs.m_Name, "first");
+    ASSERT_TRUE(rs.FetchLongBinary(rs.m_Data));
+    EXPECT_EQ(Bytes(rs.m_Data), "first picture");
+    rs.MoveNext();
+    EXPECT_TRUE(rs.IsEOF());
+    EXPECT_EQ(Rows(), (std::vector<std::vector<std::string>>{{"0", "second"}, {"1", "first"}}));
+}
+
 // After an update PostgreSQL keeps the row under a new identity: a second edit of the same row
 // must still find it.
 TEST_P(RecordsetTest, RowIsFoundAgainAfterEachUpdate)
