@@ -18,6 +18,10 @@ public:
     void OnDraw(CDC* pDC) override;
 
 protected:
+    static const MessageEntry messageEntries[];
     static const MessageMap messageMap;
     const MessageMap* GetMessageMap() const override;
+
+    void OnLoadBitmap();
+    void OnStoreBitmap();
 };

@@ -15,9 +15,12 @@ public:
     short m_nID = 0;  // the constructor gives it no meaning; Load and the store dialog set it
     CString m_strDescr;
 
+    // Store's result for a picture that the stored format cannot hold (nothing is written); it is
+    // not a return code of the driver's.
+    static constexpr short kPictureNotStored = -100;
+
     // Adds the row of m_nID or replaces its description and picture: 0 when the operation ran to
-    // its end, else the database exception's return code (a picture the stored format cannot hold
-    // is such a failure too, and writes nothing).
+    // its end, else the database exception's return code, or kPictureNotStored.
     short Store(CDatabase* pDatabase);
     // Reads the row of nID: nonzero when found and loaded, -1 when no row has nID, 0 when the
     // database failed. m_nID becomes nID in every case.

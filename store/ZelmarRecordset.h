@@ -12,6 +12,8 @@
 
 #include "database/Recordset.h"
 
+class CBitmap;
+
 class zelmarRecordset : public CRecordset {
 public:
     static const CRuntimeClass runtimeClass;
@@ -23,6 +25,16 @@ public:
     short m_ID;
     CString m_Descr;
     CLongBinary m_Bmp;
+
+    // Packs the bitmap into m_Bmp in the stored picture format (the 14-byte description, then the
+    // bits) and marks the field for the next write. FALSE, with m_Bmp unchanged, when the
+    // recordset is not open, there is no bitmap, or the bitmap does not fit the format's 16-bit
+    // fields.
+    BOOL SetBitmap(CBitmap* pBitmap);
+    // Rebuilds the bitmap from the current row's picture: whatever bitmap pBitmap held is deleted
+    // first; FALSE, with pBitmap empty, when there is no current row, no picture, or a picture
+    // shorter than its description says.
+    BOOL GetBitmap(CBitmap* pBitmap);
 
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;

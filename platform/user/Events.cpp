@@ -136,6 +136,9 @@ bool RouteKey(QWidget& widget, Binding& binding, QKeyEvent* e)
     const QWidget* focus = QApplication::focusWidget();
     const bool own = focus == &widget || (focus == nullptr && widget.isWindow());
     if (!own) return binding.BaseEvent(e);
+    // Tab moves the focus through the dialog's controls before any control sees it.
+    if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0)
+        return binding.BaseEvent(e);
 
     const KeyMessage key = TranslateKey(*e);
     if (e->type() == QEvent::KeyRelease) {

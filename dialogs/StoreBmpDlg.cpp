@@ -1,0 +1,170 @@
+#include "dialogs/StoreBmpDlg.h"
+
+#include "framework/DataExchangeFunctions.h"
+#include "framework/Gdi.h"
+#include "framework/FileDialog.h"
+#include "framework/WinApp.h"
+#include "res/Resource.h"
+#include "store/BmpItem.h"
+
+#include <cctype>
+#include <cstring>
+
+const MessageEntry CStoreBmpDlg::messageEntries[] = {
+    on::Msg<WM_SHOWWINDOW, &CStoreBmpDlg::OnShowWindow>(),
+    on::Msg<WM_PAINT, &CStoreBmpDlg::OnPaint>(),
+    on::Command<&CStoreBmpDlg::OnSave>(IDC_SAVE),
+    on::Command<&CStoreBmpDlg::OnBrowse>(IDC_BROWSE),
+};
+const MessageMap CStoreBmpDlg::messageMap{&CDialog::messageMap, messageEntries};
+const MessageMap* CStoreBmpDlg::GetMessageMap() const { return &messageMap; }
+
+namespace {
+
+// The identifier as the field spells it: blanks and tabs skipped, an optional sign, decimal
+// digits up to the first other character, the low 16 bits of the 32-bit result.
+short ParseIdentifier(const CString& text)
+{
+    const char* p = text;
+    while (*p == ' ' || *p == '\t') ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    std::uint32_t value = 0;
+    while (*p >= '0' && *p <= '9') value = value * 10u + static_cast<std::uint32_t>(*p++ - '0');
+    if (negative) value = 0u - value;
+    return static_cast<short>(static_cast<std::uint16_t>(value & 0xFFFF));
+}
+
+}  // namespace
+
+CStoreBmpDlg::CStoreBmpDlg(CWnd* pParent, CDatabase* pDatabase) : CDialog(IDD_STOREBMP, pParent), m_pDatabase(pDatabase)
+{
+    m_bCreating = true;
+    const BOOL created = Create(IDD_STOREBMP, pParent);
+    m_bCreating = false;
+    if (created) {
+        ShowWindow(SW_SHOWNORMAL);
+        UpdateWindow();
+    }
+}
+
+CStoreBmpDlg::~CStoreBmpDlg()
+{
+    if (m_pItem != nullptr) {
+        if (m_pItem->GetSafeHandle() != nullptr) ::DeleteObject(m_pItem->Detach());
+        delete m_pItem;
+    }
+}
+
+void CStoreBmpDlg::PostNcDestroy()
+{
+    if (!m_bCreating) delete this;
+}
+
+BOOL CStoreBmpDlg::OnInitDialog()
+{
+    const BOOL result = CDialog::OnInitDialog();
+    // The preview frame: the placeholder's place, in client coordinates; the placeholder goes.
+    if (CWnd* pFrame = GetDlgItem(IDC_PREVIEW)) {
+        pFrame->GetWindowRect(&m_rectPreview);
+        pFrame->DestroyWindow();
+        ScreenToClient(&m_rectPreview);
+    }
+    m_editId.SubclassEdit(IDC_ID, this);
+    m_editId.SetMask("9999");
+    if (m_pItem == nullptr) m_pItem = new CBmpItem;
+    return result;
+}
+
+void CStoreBmpDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    if (m_pItem == nullptr) return;
+    DDX_Text(pDX, IDC_DESCR, m_pItem->m_strDescr);
+    DDV_MaxChars(pDX, m_pItem->m_strDescr, 255);
+    DDX_Text(pDX, IDC_ID, m_strId);
+    DDV_MaxChars(pDX, m_strId, 5);
+    m_pItem->m_nID = m_strId.IsEmpty() ? short{0} : ParseIdentifier(m_strId);
+}
+
+void CStoreBmpDlg::OnSave()
+{
+    // A failed validation has shown its message; nothing is stored under an identifier that this
+    // exchange did not set.
+    if (!UpdateData(TRUE)) return;
+    if (m_pItem == nullptr) return;
+    if (m_pItem->m_nID == 0) return;
+    m_pItem->Store(m_pDatabase);
+}
+
+void CStoreBmpDlg::OnBrowse()
+{
+    CFileDialog dlg(TRUE, "bmp", "*.bmp", 0x00000006, "Bitmap Files (*.bmp) | *.bmp||", this);
+    if (dlg.DoModal() != IDOK) return;
+    CString ext = dlg.GetFileExt();
+    ext.MakeUpper();
+    CString defExt = "bmp";
+    defExt.MakeUpper();
+    if (std::strcmp(ext, defExt) != 0) return;
+
+    CString path = dlg.GetPathName();
+    if (CWnd* pPath = GetDlgItem(IDC_PATH)) pPath->SetWindowText(path);
+    if (m_pItem != nullptr) {
+        if (m_pItem->GetSafeHandle() != nullptr) ::DeleteObject(m_pItem->Detach());
+    } else {
+        m_pItem = new CBmpItem;
+    }
+    m_pItem->LoadFromFile(path);
+    PaintPreview();
+}
+
+// ---- life cycle, placement and preview ---------------------------------------------------------------
+void CStoreBmpDlg::OnShowWindow(BOOL bShow, UINT)
+{
+    CWnd* pMain = AfxGetMainWnd();
+    if (!bShow && pMain != nullptr) pMain->EnableWindow(TRUE);
+    Default();
+    if (!bShow) return;
+    if (pMain != nullptr) pMain->EnableWindow(FALSE);
+    const short W = static_cast<short>(GetSystemMetrics(SM_CXSCREEN));
+    const short H = static_cast<short>(GetSystemMetrics(SM_CYSCREEN));
+    CRect r;
+    GetWindowRect(&r);
+    const short width = static_cast<short>(r.right - r.left);
+    const short height = static_cast<short>(r.bottom - r.top);
+    const short x = static_cast<short>((W - r.right + r.left) / 2);
+    short y = static_cast<short>((H - r.bottom + r.top) / 2);
+    if (y < H / 3) y = static_cast<short>(H / 3);
+    MoveWindow(x, y, width, height, TRUE);
+}
+
+void CStoreBmpDlg::OnPaint()
+{
+    CPaintDC dc(this);
+    DrawPreview(&dc);
+}
+
+void CStoreBmpDlg::PaintPreview()
+{
+    if (m_pItem == nullptr || m_pItem->GetSafeHandle() == nullptr) return;
+    CClientDC dc(this);
+    DrawPreview(&dc);
+}
+
+void CStoreBmpDlg::DrawPreview(CDC* pDC)
+{
+    if (m_pItem == nullptr || m_pItem->GetSafeHandle() == nullptr) return;
+    CDC memDC;
+    memDC.CreateCompatibleDC(pDC);
+    memDC.SelectObject(m_pItem);
+    BITMAP bm;
+    m_pItem->GetObject(sizeof bm, &bm);
+    pDC->StretchBlt(m_rectPreview.left, m_rectPreview.top, m_rectPreview.right - m_rectPreview.left,
+                    m_rectPreview.bottom - m_rectPreview.top, &memDC, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+}
+
+void CStoreBmpDlg::OnCancel()
+{
+    ShowWindow(SW_HIDE);
+    DestroyWindow();
+}
