@@ -78,12 +78,12 @@ TEST_F(Shell, MenuBarHasThePopupsAndItemsInOrderWithTheirMnemonics)
     EXPECT_FALSE(Popup("&File")->separatorsCollapsible());
 }
 
-TEST_F(Shell, CommandsWithoutAHandlerAreGrayedWhenTheirPopupOpens)
+TEST_F(Shell, EveryMenuCommandHasAHandlerAndIsEnabledWhenItsPopupOpens)
 {
     QMenu* bitmap = Popup("Bitmap");
     QTest::mouseClick(MenuBar(), Qt::LeftButton, {}, MenuBar()->actionGeometry(bitmap->menuAction()).center());
     ASSERT_TRUE(WaitFor([&] { return bitmap->isVisible(); }));
-    for (QAction* a : bitmap->actions()) EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    for (QAction* a : bitmap->actions()) EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
     QTest::keyClick(bitmap, Qt::Key_Escape);
 
     QMenu* help = Popup("&Help");

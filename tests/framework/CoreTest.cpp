@@ -78,6 +78,28 @@ TEST(MessageMap, DerivedEntriesWinAndUnhandledCommandsFallToTheBaseChain)
     EXPECT_EQ(d.calls.size(), 3u);
 }
 
+TEST(CommandUI, ACommandNobodyHandlesIsDisabledAndAHandledOneEnabled)
+{
+    class Recorder : public CCmdUI {
+    public:
+        std::vector<std::pair<UINT, BOOL>> states;
+        void Enable(BOOL bOn) override
+        {
+            states.emplace_back(m_nID, bOn);
+            CCmdUI::Enable(bOn);
+        }
+    };
+    CDerived d;
+    Recorder ui;
+    for (UINT id : {300u, 999u}) {
+        ui.m_nID = id;
+        ui.DoUpdate(&d, TRUE);
+    }
+    EXPECT_EQ(ui.states, (std::vector<std::pair<UINT, BOOL>>{{300u, TRUE}, {999u, FALSE}}));
+    // Probing for a handler ran none.
+    EXPECT_TRUE(d.calls.empty());
+}
+
 TEST(String, BufferFilledInPlaceTakesItsLengthFromTheTerminatingZero)
 {
     // The way the filters are written: a writable buffer of 255, printed into, released.
