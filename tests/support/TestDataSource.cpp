@@ -1,6 +1,8 @@
 #include "tests/support/TestDataSource.h"
 
 #include <atomic>
+#include <dlfcn.h>
+#include <set>
 #include <stdexcept>
 #include <cstdlib>
 #include <fstream>
@@ -17,9 +19,24 @@ void OdbcEnvironment::AddDsn(const std::string& name, const std::string& body)
     WriteOdbcIni();
 }
 
+// psqlODBC 13.02 leaks a result object each time it finds its connection lost or cannot connect;
+// it is the driver's, not ours. The driver manager's own handles are still watched.
+extern "C" const char* __lsan_default_suppressions() { return "leak:psqlodbcw.so\n"; }
+
 const char* DriverName(Driver driver) { return driver == Driver::sqlite ? "SQLite" : "PostgreSQL"; }
 
 namespace {
+
+// The driver manager unloads a driver with its last connection, and the SQLite driver loads and
+// unloads the installer library (which caches odbc.ini) for each; LeakSanitizer then finds the
+// memory that only their own data still pointed to and calls it leaked. Libraries loaded here
+// once, never to be unloaded, keep that memory visible.
+void KeepLoaded(const std::string& driver)
+{
+    static std::set<std::string> loaded;
+    for (const std::string& library : {driver, std::string("libodbcinst.so.2")})
+        if (loaded.insert(library).second) dlopen(library.c_str(), RTLD_NOW | RTLD_NODELETE);
+}
 
 std::optional<PgServer> FromValues(const std::map<std::string, std::string>& v)
 {
@@ -76,12 +93,14 @@ TestDataSource::TestDataSource(OdbcEnvironment& env, Driver driver, const std::s
     : m_env(env), m_driver(driver), m_name(name)
 {
     if (driver == Driver::sqlite) {
+        KeepLoaded(SqliteDriverPath());
         m_file = MakeTempDir("sqlite") + "/bitmaps.db";
         env.AddSqliteDsn(name, m_file, withSchema);
         return;
     }
     m_server = PgServer::FromEnvironment();
     if (!m_server) throw std::runtime_error(Unavailable(driver));
+    KeepLoaded(m_server->driver);
     static std::atomic<int> counter{0};
     m_schema = "t" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
     setenv("PGPASSFILE", m_server->passFile.c_str(), 1);
@@ -93,6 +112,7 @@ TestDataSource::TestDataSource(OdbcEnvironment& env, Driver driver, const std::s
 TestDataSource::TestDataSource(OdbcEnvironment& env, const PgServer& server, const std::string& name, bool withSchema)
     : m_env(env), m_driver(Driver::postgres), m_name(name), m_schema("public"), m_server(server)
 {
+    KeepLoaded(server.driver);
     setenv("PGPASSFILE", server.passFile.c_str(), 1);
     env.AddDsn(name, Body(""));
     if (withSchema) Execute(SchemaScript("postgresql"));
