@@ -14,6 +14,7 @@
 #include "platform/user/QtFonts.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -24,6 +25,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace platform::user {
 namespace {
@@ -126,6 +129,27 @@ public:
 
     bool BaseKey(QKeyEvent* e) { return QLineEdit::event(e); }
     void BasePaint(QPaintEvent* e) { QLineEdit::paintEvent(e); }
+    // The line edit always paints all of itself; a strip keeps what it showed when its pixels in
+    // the window's backing store are put back afterwards. (A paint into anything else, a grab,
+    // gets everything, and the backing store gets back what it had.)
+    bool PaintKeeping(QPaintEvent* e, const QRect& strip)
+    {
+        QBackingStore* store = window()->backingStore();
+        QPaintDevice* device = store != nullptr ? store->paintDevice() : nullptr;
+        if (device == nullptr || device->devType() != QInternal::Image) return false;
+        auto* image = static_cast<QImage*>(device);
+        const qreal ratio = image->devicePixelRatio();
+        const QRect area(mapTo(window(), strip.topLeft()), strip.size());
+        const QRect pixels = QRect((QPointF(area.topLeft()) * ratio).toPoint(), (QSizeF(area.size()) * ratio).toSize()) & image->rect();
+        if (pixels.isEmpty()) return false;
+        const QImage kept = image->copy(pixels);
+        BasePaint(e);
+        const int bytes = image->depth() / 8;
+        for (int y = 0; y < kept.height(); ++y)
+            std::memcpy(image->scanLine(pixels.top() + y) + pixels.left() * bytes, kept.constScanLine(y),
+                        static_cast<std::size_t>(kept.width() * bytes));
+        return true;
+    }
     QRect FormattingRect() const
     {
         QStyleOptionFrame option;
@@ -135,7 +159,43 @@ public:
     }
     QRect CaretRect() const { return cursorRect(); }
 
-    QRect m_validated;  // a strip the next paint leaves alone
+    // What a paint put on the screen, as far as a strip left out of the next paint depends on it.
+    struct Shown {
+        QString text;
+        bool selection = false;
+        int caretX = 0;  // the caret's line (its rectangle reaches further either side)
+        bool overflow = false;
+        bool enabled = true;
+        QFont font;
+        qint64 palette = 0;
+    };
+    Shown Showing() const
+    {
+        const QRect f = FormattingRect();
+        // A text wider than the field may be scrolled: its characters are not where they start.
+        const bool overflow = fontMetrics().horizontalAdvance(text()) + 2 * kTextMargin + 2 > f.width();
+        return Shown{text(), hasSelectedText(), cursorRect().center().x() - 1, overflow, isEnabled(), font(), palette().cacheKey()};
+    }
+    // A strip may be left out of a paint only while it would show exactly what it shows.
+    bool StripStillShown(const QRect& strip)
+    {
+        if (!m_painted) return false;
+        const Shown now = Showing();
+        const Shown& then = *m_painted;
+        if (then.selection || now.selection || then.overflow || now.overflow || then.enabled != now.enabled ||
+            then.font != now.font || then.palette != now.palette)
+            return false;
+        if (then.caretX <= strip.right() || now.caretX <= strip.right()) return false;
+        // The characters that reach into the strip must be the same ones.
+        qsizetype common = 0;
+        while (common < then.text.size() && common < now.text.size() && then.text[common] == now.text[common]) ++common;
+        const int reach = cursorPositionAt(QPoint(strip.right(), strip.center().y())) + 1;
+        return common >= reach || (common == then.text.size() && common == now.text.size());
+    }
+
+    QRect m_validated;                // a strip the next paint leaves alone
+    std::optional<Shown> m_painted;   // what the last paint showed
+    static constexpr int kTextMargin = 2;  // the line edit's space between frame and text
 
 protected:
     bool event(QEvent* e) override
@@ -148,11 +208,13 @@ protected:
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
             const int key = static_cast<QKeyEvent*>(e)->key();
-            // The dialog manager's keys are the dialog's.
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            // The dialog manager's keys are the dialog's; and a key for a line edit without the
+            // focus is not the window's input (the line edit would take it behind its back).
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || !hasFocus()) {
                 e->ignore();
                 return false;
             }
+            if (e->type() == QEvent::KeyPress) return KeyPress(static_cast<QKeyEvent*>(e));
             break;
         }
         case QEvent::MouseButtonPress:
@@ -170,7 +232,29 @@ protected:
     }
 
     void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    bool KeyPress(QKeyEvent* e);
 };
+
+// A character beyond ASCII is not a byte of the 8-bit character set, so the key's translation makes
+// no WM_CHAR of it. An edit window is where such a character is typed: it gets a WM_CHAR carrying
+// the character's code, as a Unicode window would, after the key-down.
+bool EditWidget::KeyPress(QKeyEvent* e)
+{
+    const bool handled = RouteEvent(*this, *this, e);
+    const QString typed = e->text();
+    const bool chord = (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0;
+    if (typed.isEmpty() || chord || !IsWindow(hwnd) || !hasFocus()) return handled;
+    const auto codes = typed.toUcs4();
+    const char32_t code = codes.value(0);
+    if (codes.size() != 1 || code < 0x80 || !QChar::isPrint(code)) return handled;
+    EventScope scope(hwnd, e, this);
+    scope.SetMessage(WM_CHAR);
+    DispatchFromToolkit(hwnd, WM_CHAR, static_cast<WPARAM>(code), 1);
+    if (!scope.Passed()) e->accept();
+    return true;
+}
 
 EditWidget* EditOf(const WindowRecord& r) { return static_cast<EditWidget*>(r.widget.data()); }
 
@@ -221,10 +305,9 @@ bool DefaultKey(WindowRecord& r, UINT msg, WPARAM wParam)
         return true;
     }
     // WM_CHAR: printable characters go in as text; control characters did their work as keys.
-    const unsigned ch = static_cast<unsigned>(wParam) & 0xFF;
-    if (ch >= 0x20 && ch != 0x7F) {
-        const QString text = e->text().size() == 1 && e->text().at(0).unicode() == ch ? e->text() : QString(QChar(ch));
-        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    const auto code = static_cast<char32_t>(wParam);
+    if (code >= 0x20 && code != 0x7F && code <= 0x10FFFF) {
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&code, 1));
         edit->BaseKey(&typed);
     }
     return true;
@@ -343,17 +426,9 @@ LRESULT EditProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (current == nullptr || current->hwnd != hWnd || current->message != WM_PAINT || current->passed) return 0;
         current->passed = true;
         auto* e = static_cast<QPaintEvent*>(current->event);
-        if (edit.m_validated.isEmpty()) {
-            edit.BasePaint(e);
-        } else {
-            // The strip keeps what it shows: paint only the rest.
-            const QRegion rest = e->region() - edit.m_validated;
-            edit.m_validated = QRect();
-            if (!rest.isEmpty()) {
-                QPaintEvent reduced(rest);
-                edit.BasePaint(&reduced);
-            }
-        }
+        const QRect strip = std::exchange(edit.m_validated, QRect()) & edit.rect();
+        if (strip.isEmpty() || !edit.StripStillShown(strip) || !edit.PaintKeeping(e, strip)) edit.BasePaint(e);
+        edit.m_painted = edit.Showing();
         return 0;
     }
     default: break;
