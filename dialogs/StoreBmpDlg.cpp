@@ -6,6 +6,7 @@
 #include "framework/WinApp.h"
 #include "res/Resource.h"
 #include "store/BmpItem.h"
+#include "store/Identifier.h"
 
 #include <cctype>
 #include <cstring>
@@ -19,23 +20,6 @@ const MessageEntry CStoreBmpDlg::messageEntries[] = {
 const MessageMap CStoreBmpDlg::messageMap{&CDialog::messageMap, messageEntries};
 const MessageMap* CStoreBmpDlg::GetMessageMap() const { return &messageMap; }
 
-namespace {
-
-// The identifier as the field spells it: blanks and tabs skipped, an optional sign, decimal
-// digits up to the first other character, the low 16 bits of the 32-bit result.
-short ParseIdentifier(const CString& text)
-{
-    const char* p = text;
-    while (*p == ' ' || *p == '\t') ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
-    std::uint32_t value = 0;
-    while (*p >= '0' && *p <= '9') value = value * 10u + static_cast<std::uint32_t>(*p++ - '0');
-    if (negative) value = 0u - value;
-    return static_cast<short>(static_cast<std::uint16_t>(value & 0xFFFF));
-}
-
-}  // namespace
 
 CStoreBmpDlg::CStoreBmpDlg(CWnd* pParent, CDatabase* pDatabase) : CDialog(IDD_STOREBMP, pParent), m_pDatabase(pDatabase)
 {
