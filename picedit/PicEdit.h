@@ -104,6 +104,8 @@ protected:
 private:
     // SetText's work, for both forms of the source.
     BOOL PutText(const char* pch, int nLength, int nPos, BOOL bInsert, BOOL bSkipPrompt);
+    // May the character (or the prompt) move into the position? Converts its case as the class does.
+    BOOL Fits(int nPos, char& ch);
     // An editable position that holds a character other than the prompt.
     BOOL IsEntered(int nPos);
     // The undo text is a display text of the current mask (it may come from an earlier one).

@@ -112,9 +112,17 @@ void CPicEdit::OnChar(UINT nChar, UINT, UINT)
         // A character beyond ASCII is several bytes of the window's UTF-8 text, not one position.
         if (nChar > 0x7F || !IsValidChar(s, &ch, m_strMask)) return Beep();
         if (m_nKeepWidth == -1) m_nKeepWidth = GetTextWidth(s);
+        // Insert mode may find no room even once the selection is gone (the characters after it
+        // need not fit the positions they would move to): then nothing changes at all.
+        const CString strText = m_bInsertMode ? m_strText : CString();
+        const CString strUndo = m_bInsertMode ? m_strUndo : CString();
         if (e != s) DeleteRange(e, s, TRUE);
         if (m_bInsertMode) {
-            if (!InsertChar(s, ch, TRUE)) return Beep();  // the field is full
+            if (!InsertChar(s, ch, TRUE)) {
+                m_strText = strText;
+                m_strUndo = strUndo;
+                return Beep();  // the field is full
+            }
             if (m_bAutoTab && NextEditPos(s) == -1) NextControl();
         } else {
             m_strText.SetAt(s, ch);

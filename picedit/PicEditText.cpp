@@ -50,7 +50,16 @@ BOOL CPicEdit::InsertChar(int nPos, char ch, BOOL bShow)
     while (s >= 0 && m_strText.GetAt(s) == m_chPrompt) s = PrevEditPos(s);
     // The last editable position is taken, so nothing can move right.
     if (s == last) return FALSE;
-    for (; nPos <= s; s = PrevEditPos(s)) m_strText.SetAt(NextEditPos(s), m_strText.GetAt(s));
+    // Nor can it when a character would land in a position of a class that refuses it.
+    for (int t = s; nPos <= t; t = PrevEditPos(t)) {
+        char moved = m_strText.GetAt(t);
+        if (!Fits(NextEditPos(t), moved)) return FALSE;
+    }
+    for (; nPos <= s; s = PrevEditPos(s)) {
+        char moved = m_strText.GetAt(s);
+        Fits(NextEditPos(s), moved);
+        m_strText.SetAt(NextEditPos(s), moved);
+    }
     m_strText.SetAt(nPos, ch);
     if (bShow) {
         ShowText();
@@ -81,8 +90,20 @@ void CPicEdit::DeleteRange(int nEnd, int nStart, BOOL bSaveUndo)
     else if (IsLiteral(m_strMask.GetAt(nEnd))) src = NextEditPos(nEnd);
     if (bSaveUndo) m_strUndo = m_strText;
     int dst = nStart;
-    for (; src >= 0 && dst >= 0; src = NextEditPos(src), dst = NextEditPos(dst)) m_strText.SetAt(dst, m_strText.GetAt(src));
-    for (; dst >= 0; dst = NextEditPos(dst)) m_strText.SetAt(dst, m_chPrompt);
+    for (; src >= 0 && dst >= 0; src = NextEditPos(src), dst = NextEditPos(dst)) {
+        // A character moves only into a position whose class takes it; from the first that does
+        // not, the characters stay where they are.
+        char moved = m_strText.GetAt(src);
+        if (!Fits(dst, moved)) break;
+        m_strText.SetAt(dst, moved);
+    }
+    // The freed positions become empty: up to where the characters stopped, or to the end.
+    for (; dst >= 0 && (src < 0 || dst < src); dst = NextEditPos(dst)) m_strText.SetAt(dst, m_chPrompt);
+}
+
+BOOL CPicEdit::Fits(int nPos, char& ch)
+{
+    return ch == m_chPrompt || IsValidChar(nPos, &ch, m_strMask) ? TRUE : FALSE;
 }
 
 int CPicEdit::ClearRange(int nStart, int nEnd)

@@ -36,6 +36,7 @@ public:
     using CPicEdit::m_bKeyHandled;
     using CPicEdit::m_bReadOnly;
     using CPicEdit::m_bSelectOnFocus;
+    using CPicEdit::m_chPrompt;
     using CPicEdit::m_nKeepWidth;
     using CPicEdit::m_nLastKey;
     using CPicEdit::m_strMask;

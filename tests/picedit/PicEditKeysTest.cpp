@@ -192,6 +192,25 @@ TEST_F(Keys, TheInsertKeyTogglesInsertModeOnlyWhenAllowed)
     EXPECT_FALSE(pic.m_bInsertMode);
 }
 
+TEST_F(Keys, InsertModeChangesNothingWhenTheCharacterFindsNoRoom)
+{
+    // The letters after the selection cannot move into the digit positions, so the field stays
+    // full even without the selection.
+    pic.m_bInsertMode = TRUE;
+    Hold("99-AA", "12ab");
+    Send(EM_EMPTYUNDOBUFFER);
+    SetSel(1, 4);
+    Type("5");
+    EXPECT_EQ(Text(), "12-ab");
+    EXPECT_EQ(Selection(), (Sel{1, 4}));
+    EXPECT_EQ(Beeps(), 1u);
+    EXPECT_EQ(Send(EM_CANUNDO), 0);
+    // Backspace moves only the digits.
+    SetSel(1, 1);
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(Text(), "2 -ab");
+}
+
 TEST_F(Keys, AutoTabHandsTheFocusOnAtBothEnds)
 {
     pic.m_bAutoTab = TRUE;

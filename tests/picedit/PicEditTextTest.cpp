@@ -97,6 +97,37 @@ TEST_F(TextOps, DeleteAndInsertMoveCharactersAcrossTheLiterals)
     EXPECT_EQ(pic.m_strText.str(), "(123) 567-890 ");
 }
 
+// Characters move only into positions whose class takes them: a deletion stops shifting at the
+// first character that would not fit, and an insertion that would need a misfit is refused.
+TEST_F(TextOps, ShiftingKeepsEveryCharacterInAPositionOfItsClass)
+{
+    struct Case {
+        const char* mask;
+        const char* before;
+        int at;  // InsertChar of '5' at this position, or DeleteRange(at + 1, at) when negative: -1 - at
+        bool result;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"99-AA", "12-ab", -1, true, "2 -ab"},   // the letters stay in the letter positions
+        {"99-AA", "12-ab", -4, true, "12-b "},
+        {"U-L", "Q-q", -1, true, "Q- "},         // a letter moving into an upper-case position is converted
+        {"L-U", "q-Q", -1, true, "q- "},
+        {"99-AA", "1 -a ", 0, true, "51- a"},
+        {"9A", "1 ", 0, false, "1 "},            // the digit cannot move into the letter position
+        {"NN-X", "a1- ", 0, true, "5a-1"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(pic.SetMask(c.mask));
+        pic.m_strText = c.before;
+        bool result = true;
+        if (c.at >= 0) result = pic.InsertChar(c.at, '5', FALSE) != FALSE;
+        else pic.DeleteRange(-c.at, -1 - c.at, FALSE);
+        EXPECT_EQ(result, c.result) << c.mask << " " << c.before << " " << c.at;
+        EXPECT_EQ(pic.m_strText.str(), c.after) << c.mask << " " << c.before << " " << c.at;
+    }
+}
+
 TEST_F(TextOps, ClearRangeEmptiesOrDeletesByMode)
 {
     Hold("99-99", "12-34");
