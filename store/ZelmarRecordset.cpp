@@ -4,7 +4,6 @@
 #include "platform/kernel/Kernel.h"
 
 #include <cstring>
-#include <vector>
 
 const CRuntimeClass zelmarRecordset::runtimeClass{"zelmarRecordset", sizeof(zelmarRecordset), 0xFFFF, nullptr,
                                                   &CRecordset::runtimeClass};
@@ -89,19 +88,21 @@ BOOL zelmarRecordset::SetBitmap(CBitmap* pBitmap)
     if (n < 0) return FALSE;
     const std::size_t total = kDescriptionBytes + static_cast<std::size_t>(n);
 
-    // The work area, cleared. One byte more than the description promises shows whether the
-    // bitmap has exactly those bits: a bitmap too large for the 16-bit fields has more.
-    std::vector<BYTE> work(total + 1, 0);
-    PackDescription(bm, work.data());
-    const LONG got = GetBitmapBits(reinterpret_cast<HBITMAP>(pBitmap->GetSafeHandle()), static_cast<LONG>(n + 1),
-                                   work.data() + kDescriptionBytes);
-    if (got != n) return FALSE;
-
-    // The new block first: a failure leaves the field as it was.
-    const HGLOBAL hData = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(total));
+    // The description and the bits go straight into the new block, without a work area: a photo
+    // is tens of megabytes. One byte more than the description promises shows whether the bitmap
+    // has exactly those bits (one too large for the 16-bit fields has more); the count leaves it
+    // out. The new block comes first: a failure leaves the field as it was.
+    const HGLOBAL hData = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(total + 1));
     if (hData == nullptr) return FALSE;
-    std::memcpy(GlobalLock(hData), work.data(), total);
+    auto* bytes = static_cast<BYTE*>(GlobalLock(hData));
+    PackDescription(bm, bytes);
+    const LONG got = GetBitmapBits(reinterpret_cast<HBITMAP>(pBitmap->GetSafeHandle()), static_cast<LONG>(n + 1),
+                                   bytes + kDescriptionBytes);
     GlobalUnlock(hData);
+    if (got != n) {
+        GlobalFree(hData);
+        return FALSE;
+    }
     if (m_Bmp.m_hData != nullptr) GlobalFree(m_Bmp.m_hData);
     m_Bmp.m_hData = hData;
     m_Bmp.m_dwDataLength = static_cast<DWORD>(total);
