@@ -220,7 +220,7 @@ protected:
 TEST_F(RandomSession, EveryMaskSurvivesLongRandomInput)
 {
     seed = EnvNumber("ZELMAR_RANDOM_SEED", 20240611);
-    const unsigned long steps = EnvNumber("ZELMAR_RANDOM_STEPS", 700);
+    const unsigned long steps = EnvNumber("ZELMAR_RANDOM_STEPS", 2000);
     rng.seed(static_cast<std::mt19937::result_type>(seed));
     ASSERT_NE(Attach(pic), nullptr);
     int index = 0;
