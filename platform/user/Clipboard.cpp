@@ -82,8 +82,12 @@ HGLOBAL GetClipboardData(UINT uFormat)
     const QByteArray bytes = data->hasFormat(QString::fromLatin1(kBytesFormat)) ? data->data(QString::fromLatin1(kBytesFormat)) : data->text().toUtf8();
     ReleaseLent();
     g_lent = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(bytes.size() + 1));
-    if (g_lent == nullptr) return nullptr;
-    std::memcpy(GlobalLock(g_lent), bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    void* block = g_lent != nullptr ? GlobalLock(g_lent) : nullptr;
+    if (block == nullptr) {
+        ReleaseLent();
+        return nullptr;
+    }
+    std::memcpy(block, bytes.constData(), static_cast<std::size_t>(bytes.size()));
     GlobalUnlock(g_lent);
     return g_lent;
 }

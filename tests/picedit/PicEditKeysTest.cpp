@@ -85,10 +85,12 @@ TEST_F(Keys, FocusSelectsEverythingAndTheFirstCharacterReplacesIt)
     ::SetFocus(Item(kNextId));
     ::SetFocus(pic.m_hWnd);
     EXPECT_EQ(Selection(), (Sel{0, 4}));
+    EXPECT_FALSE(Send(EM_GETMODIFY));
     Type("1");
     EXPECT_EQ(Text(), "1   ");
     EXPECT_EQ(Selection(), (Sel{1, 1}));
     EXPECT_EQ(pic.m_strUndo.str(), "    ");
+    EXPECT_TRUE(Send(EM_GETMODIFY));
 
     // Without the option the caret goes to the first editable position.
     pic.m_bSelectOnFocus = FALSE;

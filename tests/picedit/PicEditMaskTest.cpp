@@ -18,6 +18,16 @@ std::string Stored(const std::string& readable)
     return out;
 }
 
+TEST_F(PicEditTest, TheClassRecordIsRegisteredWithoutACreationStep)
+{
+    const CRuntimeClass* record = CRuntimeClass::FromName("CPicEdit");
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record, pic.GetRuntimeClass());
+    EXPECT_EQ(record->m_pBaseClass, RuntimeClass<CEdit>());
+    EXPECT_EQ(record->CreateObject(), nullptr);
+    EXPECT_TRUE(pic.IsKindOf(RuntimeClass<CWnd>()));
+}
+
 TEST_F(PicEditTest, ThePhoneMaskShowsItsLiteralsAndPutsTheCaretOnTheFirstDigit)
 {
     ASSERT_NE(Attach(pic), nullptr);
