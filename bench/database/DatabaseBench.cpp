@@ -64,8 +64,11 @@ public:
                             SQL_DRIVER_NOPROMPT),
            SQL_HANDLE_DBC, m_dbc, "connect");
     }
+    // On a connection that our classes opened, so that both sides run on the same one.
+    explicit Raw(void* hdbc) : m_dbc(hdbc), m_owned(false) {}
     ~Raw()
     {
+        if (!m_owned) return;
         SQLDisconnect(m_dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
         SQLFreeHandle(SQL_HANDLE_ENV, m_env);
@@ -98,6 +101,7 @@ public:
 private:
     SQLHENV m_env = SQL_NULL_HENV;
     SQLHDBC m_dbc = SQL_NULL_HDBC;
+    bool m_owned = true;
 };
 
 const std::string& Picture()
@@ -399,8 +403,8 @@ int main(int argc, char** argv)
         picture.Open(nullptr, FALSE, FALSE, ("ODBC;DSN=" + d.pictureDsn + ";").c_str());
         auto& walk = *connections.emplace_back(std::make_unique<CDatabase>());
         walk.Open(nullptr, FALSE, FALSE, ("ODBC;DSN=" + d.walkDsn + ";").c_str());
-        Raw& rawPicture = *raws.emplace_back(std::make_unique<Raw>(d.pictureDsn));
-        Raw& rawWalk = *raws.emplace_back(std::make_unique<Raw>(d.walkDsn));
+        Raw& rawPicture = *raws.emplace_back(std::make_unique<Raw>(picture.m_hdbc));
+        Raw& rawWalk = *raws.emplace_back(std::make_unique<Raw>(walk.m_hdbc));
         const Driver* driver = &d;
         auto slow = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1); };
         slow(benchmark::RegisterBenchmark(("store/" + d.name + "/ours").c_str(), [&picture](benchmark::State& st) {
@@ -453,8 +457,8 @@ int main(int argc, char** argv)
     }
     if (setup.drivers.size() == 1) std::printf("  (no PostgreSQL server: bench/database/run starts one)\n");
 
-    connections.clear();
     raws.clear();
+    connections.clear();
     for (const Driver& d : setup.drivers)
         if (d.name == "PostgreSQL") {
             Raw raw(d.pictureDsn);
