@@ -78,8 +78,11 @@ HINSTANCE AfxGetInstanceHandle() { return GetModuleHandle(nullptr); }
 
 int AfxMessageBox(const char* lpszText, UINT nType, UINT)
 {
-    CWnd* main = AfxGetMainWnd();
-    return ::MessageBox(CWnd::SafeHwnd(main), lpszText, AfxGetAppName(), nType);
+    // The box belongs to the window the user is working in (a dialog while the main window is
+    // disabled for it), which has the keyboard again when the box goes.
+    HWND owner = ::GetActiveWindow();
+    if (owner == nullptr) owner = CWnd::SafeHwnd(AfxGetMainWnd());
+    return ::MessageBox(owner, lpszText, AfxGetAppName(), nType);
 }
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT)

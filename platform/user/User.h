@@ -37,6 +37,10 @@ void SetIdleHandler(IdleHandler handler);
 using CreationHook = void (*)(HWND hwnd, const CREATESTRUCT& cs);
 void SetCreationHook(CreationHook hook);
 
+// Test support: a window of a class for which `fault` answers true cannot be created.
+using CreationFault = bool (*)(const char* className);
+void SetCreationFault(CreationFault fault);
+
 // Test support: counts of the beeps sounded, by type.
 unsigned BeepCount(UINT type);
 void ResetBeepCount();

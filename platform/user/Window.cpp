@@ -58,6 +58,7 @@ struct DepthGuard {
 };
 
 CreationHook g_creationHook = nullptr;
+platform::CreationFault g_creationFault = nullptr;
 
 bool IsChild(const WindowRecord& r) { return (r.style & WS_CHILD) != 0; }
 
@@ -246,6 +247,7 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DW
 {
     const WindowClass* cls = FindClass(lpClassName);
     if (cls == nullptr || !platform::Started()) return nullptr;
+    if (g_creationFault != nullptr && g_creationFault(cls->name.c_str())) return nullptr;
     const bool child = (dwStyle & WS_CHILD) != 0;
     WindowRecord* parentRecord = Find(hWndParent);
     if (child && parentRecord == nullptr) return nullptr;
@@ -383,6 +385,7 @@ int GetOwnedWindows(HWND hWnd, HWND* buffer, int max)
 }
 
 void platform::SetCreationHook(CreationHook hook) { g_creationHook = hook; }
+void platform::SetCreationFault(CreationFault fault) { g_creationFault = fault; }
 
 // ---- messages ------------------------------------------------------------------------------------
 LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) { return Dispatch(hWnd, Msg, wParam, lParam); }
@@ -644,7 +647,10 @@ BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL)
         const QRect inner = w->geometry();
         const int extraW = w->isVisible() ? frame.width() - inner.width() : 0;
         const int extraH = w->isVisible() ? frame.height() - inner.height() : 0;
-        w->resize(std::max(0, nWidth - extraW), std::max(0, nHeight - extraH));
+        const QSize size(std::max(0, nWidth - extraW), std::max(0, nHeight - extraH));
+        // A window of fixed size (a dialog's frame) keeps that size fixed, at the new value.
+        if (w->minimumSize() == w->maximumSize()) w->setFixedSize(size);
+        else w->resize(size);
         w->move(x, y);
     }
     return TRUE;

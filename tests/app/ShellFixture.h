@@ -8,6 +8,8 @@
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -24,6 +26,39 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// Runs `step` from inside the next modal loop, once `ready` says its window is there.
+inline void WhenReady(std::function<bool()> ready, std::function<void()> step)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, ready, step] {
+        if (!ready()) return;
+        timer->stop();
+        timer->deleteLater();
+        step();
+    });
+    timer->start(10);
+}
+
+inline QWidget* TopLevelTitled(const QString& title)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == title) return w;
+    return nullptr;
+}
+
+// Puts a name into the file dialog's name field and presses Enter. (Typed key by key, the name would
+// open the field's completion popup, which then takes the Enter key.)
+inline void AnswerFileDialog(const std::string& path)
+{
+    WhenReady([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; },
+              [path] {
+                  auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                  auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                  edit->setText(QString::fromStdString(path));
+                  QTest::keyClick(edit, Qt::Key_Return);
+              });
+}
 
 class ShellTest : public ::testing::Test {
 protected:
