@@ -22,7 +22,7 @@ const char* const kMasks[] = {
     "(999) 999-9999", "(999) 999-9999 [9999]", "(999) 999-9999 [99999]", "999-99-9999", "99999", "99999-9999",
     "99999-999999",
     // Escapes, every class, a byte of no known class, literals at both ends, no editable position.
-    "/9/A-99-AA", "UU//LL/", "NNN-XXX", "9/9/9X/X", "A\xE9" "9L", "-UUUU-", "()", "X",
+    "/9/A-99-AA", "UU//LL/", "NNN-XXX", "9/9/9X/X", ("A\xE9" "9L"), "-UUUU-", "()", "X",
 };
 
 unsigned long EnvNumber(const char* name, unsigned long fallback)
