@@ -115,20 +115,27 @@ const std::string& Picture()
     return picture;
 }
 
-// The row of ID 1 found by the store filter, then its picture replaced by its identity: what
-// zelmarRecordset does for a store, statement for statement.
-void RawStore(Raw& raw, const Driver& d)
+// The row the filter selects, with its identity, ID and description, as our Open reads it; its
+// identity.
+std::string FindRow(Raw& raw, const Driver& d, const char* filter)
 {
-    SQLHSTMT s = raw.Stmt("SELECT " + d.key + ", ID, Descr FROM BITMAPS WHERE ID= 1");
+    SQLHSTMT s = raw.Stmt("SELECT " + d.key + ", ID, Descr FROM BITMAPS WHERE " + filter);
     Ok(SQLExecute(s), SQL_HANDLE_STMT, s, "select");
     if (!SQL_SUCCEEDED(SQLFetch(s))) throw std::runtime_error("no row 1");
     std::string key = raw.Text(s, 1);
     raw.Text(s, 2);
     raw.Text(s, 3);
     SQLFreeHandle(SQL_HANDLE_STMT, s);
+    return key;
+}
 
+// The row of ID 1 found by the store filter, then its picture replaced by its identity: what
+// zelmarRecordset does for a store, statement for statement.
+void RawStore(Raw& raw, const Driver& d)
+{
+    std::string key = FindRow(raw, d, "ID= 1");
     SQLSetConnectAttr(raw.Dbc(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
-    s = raw.Stmt("UPDATE BITMAPS SET Descr = ?, Bmp = ? WHERE " + d.match + d.returning);
+    SQLHSTMT s = raw.Stmt("UPDATE BITMAPS SET Descr = ?, Bmp = ? WHERE " + d.match + d.returning);
     std::string descr = "picture";
     SQLLEN descrLength = static_cast<SQLLEN>(descr.size());
     SQLLEN bmpLength = SQL_LEN_DATA_AT_EXEC(static_cast<SQLLEN>(Picture().size()));
@@ -156,15 +163,8 @@ void RawStore(Raw& raw, const Driver& d)
 // our classes read it into a new block (or, for comparison, into a buffer kept from the last).
 std::size_t RawLoad(Raw& raw, const Driver& d, std::vector<char>* kept)
 {
-    SQLHSTMT s = raw.Stmt("SELECT " + d.key + ", ID, Descr FROM BITMAPS WHERE ID=1");
-    Ok(SQLExecute(s), SQL_HANDLE_STMT, s, "select");
-    if (!SQL_SUCCEEDED(SQLFetch(s))) throw std::runtime_error("no row 1");
-    std::string key = raw.Text(s, 1);
-    raw.Text(s, 2);
-    raw.Text(s, 3);
-    SQLFreeHandle(SQL_HANDLE_STMT, s);
-
-    s = raw.Stmt("SELECT Bmp FROM BITMAPS WHERE " + d.match);
+    std::string key = FindRow(raw, d, "ID=1");
+    SQLHSTMT s = raw.Stmt("SELECT Bmp FROM BITMAPS WHERE " + d.match);
     SQLLEN keyLength = static_cast<SQLLEN>(key.size());
     SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, key.size(), 0, key.data(), keyLength, &keyLength);
     Ok(SQLExecute(s), SQL_HANDLE_STMT, s, "select picture");
