@@ -50,13 +50,8 @@ TEST_F(PicEditTest, KeysForALineEditWithoutTheFocusChangeNothing)
     EXPECT_EQ(TextOf(Item(kNextId)), "");
 }
 
-class Painting : public PicEditTest {
+class Painting : public AttachedTest {
 protected:
-    void SetUp() override
-    {
-        PicEditTest::SetUp();
-        ASSERT_NE(Attach(pic), nullptr);
-    }
     // The pixels of the field's text area as the screen has them (the frame's antialiased corners
     // blend anew with every paint).
     QImage Shown()

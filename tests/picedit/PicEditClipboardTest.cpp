@@ -13,19 +13,7 @@ namespace {
 constexpr char kPhone[] = "(999) 999-9999";
 constexpr char kFullPhone[] = "(123) 456-7890";
 
-class Clip : public PicEditTest {
-protected:
-    void SetUp() override
-    {
-        PicEditTest::SetUp();
-        ASSERT_NE(Attach(pic), nullptr);
-    }
-    void Hold(const char* mask, const char* text)
-    {
-        ASSERT_TRUE(pic.SetMask(mask));
-        ASSERT_TRUE(pic.SetText(text, 0, FALSE, TRUE));
-    }
-};
+class Clip : public AttachedTest {};
 
 struct CopyCase {
     const char* mask;

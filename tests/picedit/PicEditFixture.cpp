@@ -86,6 +86,18 @@ int PicEditTest::XOf(int k) const
 
 void PicEditTest::ClickAt(int x) { QTest::mouseClick(line, Qt::LeftButton, Qt::NoModifier, QPoint(x, line->height() / 2)); }
 
+void AttachedTest::SetUp()
+{
+    PicEditTest::SetUp();
+    ASSERT_NE(Attach(pic), nullptr);
+}
+
+void AttachedTest::Hold(const char* mask, const char* text)
+{
+    ASSERT_TRUE(pic.SetMask(mask));
+    ASSERT_TRUE(pic.SetText(text, 0, FALSE, TRUE));
+}
+
 void PicEditTest::Settle(int ms)
 {
     QEventLoop loop;

@@ -79,4 +79,11 @@ protected:
     QLineEdit* line = nullptr;
 };
 
+// The control attached and focused; Hold gives it a mask and writes a text through it.
+class AttachedTest : public PicEditTest {
+protected:
+    void SetUp() override;
+    void Hold(const char* mask, const char* text);
+};
+
 }  // namespace picedit_test

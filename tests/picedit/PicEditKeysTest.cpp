@@ -8,19 +8,7 @@ namespace {
 constexpr char kPhone[] = "(999) 999-9999";
 constexpr char kFullPhone[] = "(123) 456-7890";
 
-class Keys : public PicEditTest {
-protected:
-    void SetUp() override
-    {
-        PicEditTest::SetUp();
-        ASSERT_NE(Attach(pic), nullptr);
-    }
-    void Hold(const char* mask, const char* text)
-    {
-        ASSERT_TRUE(pic.SetMask(mask));
-        ASSERT_TRUE(pic.SetText(text, 0, FALSE, TRUE));
-    }
-};
+class Keys : public AttachedTest {};
 
 struct KeyCase {
     const char* mask;

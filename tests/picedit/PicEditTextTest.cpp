@@ -7,21 +7,7 @@ namespace {
 
 constexpr char kPhone[] = "(999) 999-9999";
 
-class TextOps : public PicEditTest {
-protected:
-    void SetUp() override
-    {
-        PicEditTest::SetUp();
-        ASSERT_NE(Attach(pic), nullptr);
-    }
-    // Puts a whole display text in place as the control would hold it.
-    void Hold(const char* mask, const char* text)
-    {
-        ASSERT_TRUE(pic.SetMask(mask));
-        ASSERT_TRUE(pic.SetText(text, 0, FALSE, TRUE));
-        ASSERT_EQ(Text(), text);
-    }
-};
+class TextOps : public AttachedTest {};
 
 struct SetTextCase {
     const char* mask;
