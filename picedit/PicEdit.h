@@ -6,7 +6,8 @@
 // a byte with bit 7 set is an editable position whose class is the mask character (9 A N L U X).
 //
 // Every operation below the public ones is virtual and is always called through the virtual table,
-// so a derived control can replace any one of them (the literal test, the character test...).
+// so a derived control can replace any one of them (the literal test, the character test...); a
+// derived control also sets the options (auto-tab, select on focus, the Insert key) and the prompt.
 #pragma once
 
 #include "framework/Edit.h"
@@ -84,22 +85,22 @@ protected:
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnPaint();
 
-    CString m_strMask;             // stored form; its length is the number of positions
-    CString m_strText;             // the display text, one character per position
-    char m_chPrompt = ' ';         // shown in an empty editable position
+    CString m_strMask;                  // stored form; its length is the number of positions
+    CString m_strText;                  // the display text, one character per position
+    char m_chPrompt = ' ';              // shown in an empty editable position
     CString m_strMaskChars = "9ANLUX";  // the mask characters of the caller's mask
-    char m_chEscape = '/';         // makes the next character of the caller's mask a literal
-    BOOL m_bKeyHandled = FALSE;    // the key-down took the key: ignore its character
-    BOOL m_bAutoTab = FALSE;       // the focus moves on past the last position, back before the first
-    BOOL m_bSelectOnFocus = TRUE;  // the focus selects everything, else the caret goes to the start
-    BOOL m_bInsertKey = FALSE;     // the Insert key toggles the mode
-    BOOL m_bInsertMode = FALSE;    // typing inserts and shifts right; otherwise it overwrites
-    BOOL m_bReadOnly = FALSE;      // the window has ES_READONLY
-    CString m_strUndo;             // what an undo brings back; empty: nothing
-    int m_nLastKey = 0;            // the last key or character handled
-    int m_nKeepWidth = -1;         // unchanged leading strip the next paint may leave out, or -1
-    BOOL m_bClickSnapped = FALSE;  // this button press pulled the caret back
-    CPoint m_ptSnapCaret;          // the caret after that, in client pixels
+    char m_chEscape = '/';              // makes the next character of the caller's mask a literal
+    BOOL m_bKeyHandled = FALSE;         // the key-down took the key: ignore its character
+    BOOL m_bAutoTab = FALSE;            // the focus moves on past the last position, back before the first
+    BOOL m_bSelectOnFocus = TRUE;       // the focus selects everything, else the caret goes to the start
+    BOOL m_bInsertKey = FALSE;          // the Insert key toggles the mode
+    BOOL m_bInsertMode = FALSE;         // typing inserts and shifts right; otherwise it overwrites
+    BOOL m_bReadOnly = FALSE;           // the window has ES_READONLY
+    CString m_strUndo;                  // what an undo brings back; empty: nothing
+    int m_nLastKey = 0;                 // the last key or character handled
+    int m_nKeepWidth = -1;              // unchanged leading strip the next paint may leave out, or -1
+    BOOL m_bClickSnapped = FALSE;       // this button press pulled the caret back
+    CPoint m_ptSnapCaret;               // the caret after that, in client pixels
 
 private:
     // SetText's work, for both forms of the source.
