@@ -135,6 +135,14 @@ TEST(String, EditingOperationsStayInsideTheString)
 TEST(Exceptions, TheNewHandlerTurnsAFailedAllocationIntoTheMemoryException)
 {
     EXPECT_TRUE(AfxNewHandlerInstalled());
+    // The sanitizer's operator new reports a failed allocation itself, without the new-handler.
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer handles failed allocations itself";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer handles failed allocations itself";
+#endif
+#endif
     // Far beyond what any allocator gives, so operator new fails and the handler runs.
     const std::size_t huge = static_cast<std::size_t>(1) << 62;
     bool caught = false;

@@ -59,7 +59,9 @@ std::string SchemaScript(const std::string& kind)
 
 OdbcEnvironment::OdbcEnvironment(const std::string& dir, bool trace) : m_dir(dir), m_odbcIni(dir + "/odbc.ini")
 {
-    std::string inst = "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=" + SqliteDriverPath() + "\n";
+    // The driver stays loaded once it was: its caches then do not look like leaks when the
+    // sanitizers look at the end.
+    std::string inst = "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=" + SqliteDriverPath() + "\nDontDLClose=1\n";
     if (trace) {
         m_traceFile = dir + "/odbc-trace.log";
         inst = "[ODBC]\nTrace=Yes\nTraceFile=" + m_traceFile + "\n\n" + inst;
