@@ -13,6 +13,6 @@ printf '(999) 999-9999\0000500051\0011\0020\0030\0030\0032\0034' > "$work/seeds/
 printf '/9/A-99-AA\0000a\0009\0011\0036\0022\00405ab12\0032\0072' > "$work/seeds/escapes"
 printf 'UULLXN\000\0042\000qQ\0032\0011\0061\0031\0034\0090\0030' > "$work/seeds/classes"
 export QT_QPA_PLATFORM=offscreen
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/../../scripts/lsan-toolkit.supp}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/../../scripts/lsan.supp}
 exec "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=2048 \
   -artifact_prefix="$work/artifacts/" -print_final_stats=1 "$work/corpus" "$work/seeds"
