@@ -2,6 +2,7 @@
 #include "platform/gdi/ImageFile.h"
 
 #include "platform/gdi/GdiObjects.h"
+#include "platform/user/Window.h"
 
 #include <QImage>
 #include <QString>
@@ -25,4 +26,14 @@ BOOL SaveBitmapAsPng(HBITMAP hBitmap, LPCSTR lpszFileName)
                         static_cast<std::size_t>(rowBytes));
     }
     return image.save(QString::fromUtf8(lpszFileName), "PNG") ? TRUE : FALSE;
+}
+
+BOOL SaveIconAsPng(HICON hIcon, int nSize, LPCSTR lpszFileName)
+{
+    const QImage image = platform::user::ImageOf(hIcon);
+    if (image.isNull() || lpszFileName == nullptr || nSize <= 0 || image.width() != image.height() ||
+        nSize % image.width() != 0)
+        return FALSE;
+    const QImage scaled = image.scaled(nSize, nSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return scaled.save(QString::fromUtf8(lpszFileName), "PNG") ? TRUE : FALSE;
 }

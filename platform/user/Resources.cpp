@@ -87,6 +87,12 @@ QIcon IconOf(HICON icon)
     return r == nullptr ? QIcon() : QIcon(QPixmap::fromImage(r->image));
 }
 
+QImage ImageOf(HICON icon)
+{
+    const IconRecord* r = Icons().Find(icon);
+    return r == nullptr ? QImage() : r->image;
+}
+
 }  // namespace platform::user
 
 using namespace platform::user;

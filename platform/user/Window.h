@@ -4,6 +4,7 @@
 #include "platform/user/User.h"
 
 #include <QEvent>
+#include <QImage>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -174,6 +175,8 @@ void DetachMenuBar(WindowRecord& record);
 
 // ---- helpers -------------------------------------------------------------------------------------
 QIcon IconOf(HICON icon);
+// The icon's picture; a null image for a handle that is none.
+QImage ImageOf(HICON icon);
 QString ToQString(const std::string& s);
 std::string FromQString(const QString& s);
 QWidget* OuterWidget(HWND hwnd);
