@@ -29,7 +29,7 @@ protected:
     std::vector<std::string> Statements()
     {
         std::vector<std::string> statements;
-        const std::string trace = ReadFile(Env().TraceFile());
+        const std::string trace = Env().Trace();
         for (std::size_t pos = trace.find("SQL = ["); pos != std::string::npos; pos = trace.find("SQL = [", pos + 1)) {
             const std::size_t end = trace.find("][length", pos);
             statements.push_back(trace.substr(pos + 7, end == std::string::npos ? std::string::npos : end - pos - 7));

@@ -63,7 +63,13 @@ OdbcEnvironment::OdbcEnvironment(const std::string& dir, bool trace) : m_dir(dir
     // sanitizers look at the end.
     std::string inst = "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=" + SqliteDriverPath() + "\nDontDLClose=1\n";
     if (trace) {
-        m_traceFile = dir + "/odbc-trace.log";
+        // unixODBC cuts the trace file's name at about 60 characters, so a test folder under a long
+        // home would trace into a file of another name; a short private file in /tmp is always whole.
+        std::string name = "/tmp/zelmar-trace-XXXXXX";
+        const int fd = mkstemp(name.data());
+        if (fd < 0) throw std::runtime_error("cannot make a trace file in /tmp");
+        close(fd);
+        m_traceFile = name;
         inst = "[ODBC]\nTrace=Yes\nTraceFile=" + m_traceFile + "\n\n" + inst;
     }
     WriteFile(dir + "/odbcinst.ini", inst);
@@ -73,6 +79,18 @@ OdbcEnvironment::OdbcEnvironment(const std::string& dir, bool trace) : m_dir(dir
     setenv("ODBCINI", m_odbcIni.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
+}
+
+OdbcEnvironment::~OdbcEnvironment()
+{
+    if (!m_traceFile.empty()) fs::remove(m_traceFile);
+}
+
+std::string OdbcEnvironment::Trace() const
+{
+    // A count read from a trace that was never written would pass as "nothing happened".
+    if (m_traceFile.empty() || !fs::exists(m_traceFile)) throw std::runtime_error("no driver manager trace at " + m_traceFile);
+    return ReadFile(m_traceFile);
 }
 
 void OdbcEnvironment::WriteOdbcIni() const
@@ -205,9 +223,8 @@ std::vector<std::vector<std::string>> OdbcEnvironment::Query(const std::string& 
 
 int OdbcEnvironment::ConnectCount() const
 {
-    if (m_traceFile.empty()) return -1;
     // Each call is a header line naming the source file, then "Entry:" (and later "Exit:").
-    const std::string log = ReadFile(m_traceFile);
+    const std::string log = Trace();
     int count = 0;
     for (std::size_t pos = log.find("[SQLDriverConnect.c]"); pos != std::string::npos;
          pos = log.find("[SQLDriverConnect.c]", pos + 1)) {

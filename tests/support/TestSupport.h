@@ -18,6 +18,9 @@ bool FileExists(const std::string& path);
 class OdbcEnvironment {
 public:
     explicit OdbcEnvironment(const std::string& dir, bool trace = false);
+    ~OdbcEnvironment();
+    OdbcEnvironment(const OdbcEnvironment&) = delete;
+    OdbcEnvironment& operator=(const OdbcEnvironment&) = delete;
 
     // Adds (or replaces) a SQLite data source over the file `database`; with a schema, the file
     // gets the BITMAPS table first.
@@ -33,8 +36,9 @@ public:
     int ConnectCount() const;
 
     const std::string& Dir() const { return m_dir; }
-    // The driver manager's trace, when the environment traces (else empty).
-    const std::string& TraceFile() const { return m_traceFile; }
+    // The driver manager's trace so far; throws when the environment does not trace or no trace
+    // was written.
+    std::string Trace() const;
     const std::string& OdbcIni() const { return m_odbcIni; }
 
 private:
