@@ -139,6 +139,10 @@ bool platform::Start(int& argc, char** argv)
     argc = s_argc;
     fonts.join();
     QApplication::setQuitOnLastWindowClosed(false);
+    // Our menu bars are always in the window (the status bar shows their prompts). Without this,
+    // each menu bar first asks the session bus for a global menu service, a few milliseconds of
+    // start-up before the window can appear.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication::setStyle(new Style);
     RegisterDialogClass();
     RegisterControlClasses();

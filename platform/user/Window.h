@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,9 @@ void DetachMenuBar(WindowRecord& record);
 QIcon IconOf(HICON icon);
 // The icon's picture; a null image for a handle that is none.
 QImage ImageOf(HICON icon);
+// An icon file's largest uncompressed picture of up to 24 bits, its mask as transparency; a null
+// image for anything else.
+QImage DecodeIcon(std::span<const BYTE> file);
 QString ToQString(const std::string& s);
 std::string FromQString(const QString& s);
 QWidget* OuterWidget(HWND hwnd);
