@@ -1,6 +1,7 @@
 #include "dialogs/LoadBmpDlg.h"
 
 #include "database/DBException.h"
+#include "dialogs/PictureDialog.h"
 #include "framework/Gdi.h"
 #include "framework/WinApp.h"
 #include "platform/kernel/Kernel.h"
@@ -40,12 +41,7 @@ BOOL CLoadBmpDlg::OnInitDialog()
 {
     const BOOL result = CDialog::OnInitDialog();
     if (m_pItem == nullptr) m_pItem = new CBmpItem;
-    // The preview frame: the placeholder's place, in client coordinates; the placeholder goes.
-    if (CWnd* pFrame = GetDlgItem(IDC_PREVIEW)) {
-        pFrame->GetWindowRect(&m_rectPreview);
-        pFrame->DestroyWindow();
-        ScreenToClient(&m_rectPreview);
-    }
+    dialogs::TakePreviewFrame(*this, IDC_PREVIEW, m_rectPreview);
     CWnd* pList = GetDlgItem(IDC_BITMAPS);
     if (pList == nullptr) return result;
     try {
@@ -78,48 +74,19 @@ void CLoadBmpDlg::OnSelChangeBitmap()
 }
 
 // ---- life cycle, placement and preview ---------------------------------------------------------------
-void CLoadBmpDlg::OnShowWindow(BOOL bShow, UINT)
-{
-    CWnd* pMain = AfxGetMainWnd();
-    if (!bShow && pMain != nullptr) pMain->EnableWindow(TRUE);
-    Default();
-    if (!bShow) return;
-    if (pMain != nullptr) pMain->EnableWindow(FALSE);
-    const short W = static_cast<short>(GetSystemMetrics(SM_CXSCREEN));
-    const short H = static_cast<short>(GetSystemMetrics(SM_CYSCREEN));
-    CRect r;
-    GetWindowRect(&r);
-    const short width = static_cast<short>(r.right - r.left);
-    const short height = static_cast<short>(r.bottom - r.top);
-    const short x = static_cast<short>((W - r.right + r.left) / 2);
-    short y = static_cast<short>((H - r.bottom + r.top) / 2);
-    if (y < H / 3) y = static_cast<short>(H / 3);
-    MoveWindow(x, y, width, height, TRUE);
-}
+void CLoadBmpDlg::OnShowWindow(BOOL bShow, UINT) { dialogs::ShowOverMainWindow(*this, bShow, [this] { Default(); }); }
 
 void CLoadBmpDlg::OnPaint()
 {
     CPaintDC dc(this);
-    DrawPreview(&dc);
+    dialogs::DrawPreview(&dc, m_pItem, m_rectPreview);
 }
 
 void CLoadBmpDlg::PaintPreview()
 {
-    if (m_pItem == nullptr || m_pItem->GetSafeHandle() == nullptr) return;
+    if (!dialogs::HasPicture(m_pItem)) return;
     CClientDC dc(this);
-    DrawPreview(&dc);
-}
-
-void CLoadBmpDlg::DrawPreview(CDC* pDC)
-{
-    if (m_pItem == nullptr || m_pItem->GetSafeHandle() == nullptr) return;
-    CDC memDC;
-    memDC.CreateCompatibleDC(pDC);
-    memDC.SelectObject(m_pItem);
-    BITMAP bm;
-    m_pItem->GetObject(sizeof bm, &bm);
-    pDC->StretchBlt(m_rectPreview.left, m_rectPreview.top, m_rectPreview.right - m_rectPreview.left,
-                    m_rectPreview.bottom - m_rectPreview.top, &memDC, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+    dialogs::DrawPreview(&dc, m_pItem, m_rectPreview);
 }
 
 void CLoadBmpDlg::OnCancel()

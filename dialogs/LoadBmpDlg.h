@@ -6,7 +6,6 @@
 #include "framework/Types.h"
 
 class CBmpItem;
-class CDC;
 class CDatabase;
 
 class CLoadBmpDlg : public CDialog {
@@ -37,6 +36,5 @@ protected:
     void OnPaint();
 
 private:
-    void DrawPreview(CDC* pDC);
     bool m_bCreating = false;  // the window is being made: a failure must not delete the object yet
 };

@@ -7,7 +7,6 @@
 #include "picedit/PicEdit.h"
 
 class CBmpItem;
-class CDC;
 class CDatabase;
 
 class CStoreBmpDlg : public CDialog {
@@ -41,6 +40,5 @@ protected:
     void OnBrowse();
 
 private:
-    void DrawPreview(CDC* pDC);
     bool m_bCreating = false;  // the window is being made: a failure must not delete the object yet
 };
