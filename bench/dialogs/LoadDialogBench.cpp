@@ -11,13 +11,13 @@
 #include "res/Resource.h"
 #include "store/BmpItem.h"
 #include "store/ZelmarRecordset.h"
+#include "tests/support/TestSupport.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -56,16 +56,10 @@ double RawListing(SQLHDBC dbc, int& rows)
 int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 11;
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("zelmar-load-bench-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const std::string db = (dir / "bitmaps.db").string();
-    std::ofstream(dir / "odbcinst.ini") << "[SQLite3]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n";
-    std::ofstream(dir / "odbc.ini") << "[BitmapDB]\nDriver=SQLite3\nDatabase=" << db << "\nTimeout=2000\n";
-    setenv("ODBCSYSINI", dir.c_str(), 1);
-    setenv("ODBCINI", (dir / "odbc.ini").c_str(), 1);
+    setenv("ZELMAR_SOURCE_DIR", ZELMAR_SOURCE_DIR, 0);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    if (std::system(("sqlite3 '" + db + "' 'CREATE TABLE BITMAPS (ID INTEGER, Descr VARCHAR(255), Bmp BLOB)'").c_str()) != 0) return 1;
+    testsupport::OdbcEnvironment odbc(testsupport::MakeTempDir("load-bench"));
+    odbc.AddSqliteDsn("BitmapDB", odbc.Dir() + "/bitmaps.db");
 
     CDatabase database;
     database.Open(nullptr, FALSE, FALSE, "ODBC;DSN=BitmapDB;");
@@ -79,10 +73,8 @@ int main(int argc, char** argv)
         item.m_strDescr = "picture 1";
         item.Store(&database);
     }
-    const std::string copies =
-        "sqlite3 '" + db + "' \"WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
-        "INSERT INTO BITMAPS SELECT i, 'picture ' || i, (SELECT Bmp FROM BITMAPS WHERE ID = 1) FROM n\"";
-    if (std::system(copies.c_str()) != 0) return 1;
+    odbc.Execute("BitmapDB", "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                             "INSERT INTO BITMAPS SELECT i, 'picture ' || i, (SELECT Bmp FROM BITMAPS WHERE ID = 1) FROM n");
 
     int fakeArgc = 1;
     char name[] = "load_dialog_bench";
@@ -145,6 +137,6 @@ int main(int argc, char** argv)
     std::printf("  choosing one entry (load and paint)   %8.2f ms\n", Median(choose));
     database.Close();
     AfxWinTerm();
-    fs::remove_all(dir);
+    std::filesystem::remove_all(odbc.Dir());
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "platform/kernel/Kernel.h"
 #include "store/BmpItem.h"
 #include "store/ZelmarRecordset.h"
+#include "tests/support/TestSupport.h"
 
 #include <algorithm>
 #include <chrono>
@@ -76,14 +77,9 @@ int main(int argc, char** argv)
     WriteBmp(picture, 4000, 3000);
 
     // A private SQLite data source.
-    const std::string db = (dir / "bitmaps.db").string();
-    const char* driver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
-    std::ofstream(dir / "odbcinst.ini") << "[SQLite3]\nDriver=" << driver << "\n";
-    std::ofstream(dir / "odbc.ini") << "[BitmapDB]\nDriver=SQLite3\nDatabase=" << db << "\nTimeout=2000\n";
-    setenv("ODBCSYSINI", dir.c_str(), 1);
-    setenv("ODBCINI", (dir / "odbc.ini").c_str(), 1);
-    const std::string schema = "sqlite3 '" + db + "' 'CREATE TABLE BITMAPS (ID INTEGER, Descr VARCHAR(255), Bmp BLOB)'";
-    if (std::system(schema.c_str()) != 0) return 1;
+    setenv("ZELMAR_SOURCE_DIR", ZELMAR_SOURCE_DIR, 0);
+    testsupport::OdbcEnvironment odbc(dir.string());
+    odbc.AddSqliteDsn("BitmapDB", (dir / "bitmaps.db").string());
 
     CDatabase database;
     database.Open(nullptr, FALSE, FALSE, "ODBC;DSN=BitmapDB;");
